@@ -1,0 +1,78 @@
+#include "Startup.h"
+
+#include "FileTypes.h"
+#include "HandleAboutMenu.h"
+#include "PluginLoader.h"
+#include "matrix/MatrixClasses.h"
+
+const char* const kRightsNotice = "Copyright \u00a9 2026 the Quillet authors";
+
+std::vector<RuntimeClass> ProgramClasses() {
+    std::vector<RuntimeClass> classes = FrameworkClasses();
+    for (RuntimeClass& runtimeClass : MatrixLibraryClasses()) {
+        classes.push_back(std::move(runtimeClass));
+    }
+    const std::vector<RuntimeClass> own = {
+        {"FileTypes", FileTypes::Reset, {}, {}},
+        {"ControlWnd.ControlWnd", {}, {}, {}},
+        {"Menu", {}, {}, {}},
+        {"AboutWnd.Timer1", {}, {}, {}},
+        {"AboutWnd.AboutWnd", {}, {}, {}},
+        {"HandleAboutMenu", {}, {}, {}},
+        {"DescriptionWnd.DescriptionWnd", {}, {}, {}},
+    };
+    classes.insert(classes.end(), own.begin(), own.end());
+    return classes;
+}
+
+void Main() {
+    try {
+        RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
+        EarlyStartup();
+        RunFrameworkInitialization(LateStartup);
+        RuntimeRun();
+    } catch (...) {
+        UnhandledException(std::current_exception());
+    }
+}
+
+void EarlyStartup() {
+    Application::SetSupportsHiDPI(true);
+    RuntimeInitExternalClasses();
+    InitPluginEntrypoints();
+    InitFileTypes();
+    NewAppInstance();
+    ApplicationAddMenuHandlers();
+}
+
+void InitFileTypes() {
+    FileTypes::Initialize();
+}
+
+void NewAppInstance() {
+    auto app = std::make_shared<HandleAboutMenu>();
+    app->Constructor();
+    app->_x_SetVersionData(2, 0, 0, 0, 3, kRightsNotice, "2.0", "Quillet");
+    RuntimeRegisterAppObject(app);
+}
+
+void ApplicationAddMenuHandlers() {
+    std::shared_ptr<HandleAboutMenu> app = App();
+    if (!app) {
+        throw NilObjectException("the application object is missing");
+    }
+    std::weak_ptr<HandleAboutMenu> weakApp = app;
+    app->AddMenuHandler("AboutMenuItem", [weakApp] {
+        std::shared_ptr<HandleAboutMenu> target = weakApp.lock();
+        if (!target) {
+            throw NilObjectException("the application object is gone");
+        }
+        return target->AboutMenuItem_Action();
+    });
+}
+
+void LateStartup() {
+    MakeDefaultView();
+}
+
+void MakeDefaultView() {}

@@ -1,0 +1,22 @@
+// Start-up and shutdown of the program.
+#pragma once
+
+#include "Runtime.h"
+
+#include <vector>
+
+// Every class the runtime registers, in order: the framework's, the matrix
+// library's, then the program's own.
+std::vector<RuntimeClass> ProgramClasses();
+
+// Start-up, the event loop and the failure path.
+void Main();
+void EarlyStartup();
+void InitFileTypes();
+void NewAppInstance();
+void ApplicationAddMenuHandlers();
+void LateStartup();
+void MakeDefaultView();
+
+// The rights notice of the version data.
+extern const char* const kRightsNotice;

@@ -1,0 +1,9 @@
+#include "app/Startup.h"
+
+int main(int argc, char** argv) {
+    RuntimeInit(argc, argv);
+    RuntimePerformInitializers(ProgramClasses());
+    Main();
+    RuntimePerformFinalizers();
+    return RuntimeExit();
+}

@@ -1,0 +1,299 @@
+#include "Runtime.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+struct RuntimeState {
+    std::vector<RuntimeClass> classes;
+    std::vector<FileType> fileTypes;
+    bool supportsHiDPI = false;
+    std::shared_ptr<Application> app;
+    ExceptionHelper exceptionHelper;
+    std::exception_ptr pending;
+    std::function<void(const String&)> traceHook;
+    int exitCode = 0;
+    bool quitRequested = false;
+    bool running = false;
+    bool startupFailed = false;
+};
+
+RuntimeState& State() {
+    static RuntimeState state;
+    return state;
+}
+
+String Describe(std::exception_ptr exception, String* className) {
+    try {
+        std::rethrow_exception(exception);
+    } catch (const RuntimeException& error) {
+        *className = error.ClassName();
+        return error.Message;
+    } catch (const std::exception& error) {
+        *className = "std::exception";
+        return error.what();
+    } catch (...) {
+        *className = "unknown exception";
+        return {};
+    }
+}
+
+bool HasDisplay() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+void ShowCritical(const String& title, const String& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
+                    QString::fromStdString(text), QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+std::vector<RuntimeClass> FrameworkClasses() {
+    std::vector<RuntimeClass> classes;
+    for (const char* name : {"Application", "FileType", "Window", "MenuBar", "MenuItem",
+                             "QuitMenuItem", "TextField", "TextArea", "PushButton", "Label",
+                             "Canvas", "Timer", "Picture"}) {
+        classes.push_back({name, {}, {}, {}});
+    }
+    return classes;
+}
+
+void RuntimeInit(int& argc, char** argv) {
+    auto traceHook = std::move(State().traceHook);
+    State() = RuntimeState{};
+    State().traceHook = std::move(traceHook);
+    RuntimeTrace("RuntimeInit");
+    if (!QApplication::instance()) {
+        new QApplication(argc, argv);
+    }
+    // The program quits only when asked to, not when its last window closes.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+
+void RegisterClasses(const std::vector<RuntimeClass>& classes) {
+    for (const RuntimeClass& runtimeClass : classes) {
+        State().classes.push_back(runtimeClass);
+        if (runtimeClass.initialize) {
+            runtimeClass.initialize();
+        }
+    }
+}
+
+template <typename E> RuntimeClass ExceptionClass(const String& name) {
+    return {name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); },
+            {}};
+}
+
+} // namespace
+
+void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes) {
+    RuntimeTrace("RuntimePerformInitializers");
+    RegisterClasses(classes);
+}
+
+void RuntimeInitExternalClasses() {
+    RuntimeTrace("RuntimeInitExternalClasses");
+    RegisterClasses({
+        ExceptionClass<RuntimeException>("RuntimeException"),
+        ExceptionClass<NilObjectException>("NilObjectException"),
+        ExceptionClass<EndException>("EndException"),
+        ExceptionClass<ThreadEndException>("ThreadEndException"),
+        ExceptionClass<ThreadAccessingUIException>("ThreadAccessingUIException"),
+    });
+}
+
+std::vector<String> RuntimeClassNames() {
+    std::vector<String> names;
+    for (const RuntimeClass& runtimeClass : State().classes) {
+        names.push_back(runtimeClass.fullName);
+    }
+    return names;
+}
+
+const RuntimeClass* RuntimeFindClass(const String& fullName) {
+    for (const RuntimeClass& runtimeClass : State().classes) {
+        if (runtimeClass.fullName == fullName) {
+            return &runtimeClass;
+        }
+    }
+    return nullptr;
+}
+
+void RuntimePerformFinalizers() {
+    RuntimeTrace("RuntimePerformFinalizers");
+    State().app.reset();
+    State().pending = nullptr;
+}
+
+int RuntimeExit() {
+    RuntimeTrace("RuntimeExit");
+    return State().startupFailed ? 1 : State().exitCode;
+}
+
+std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>& function) {
+    try {
+        function();
+    } catch (const RuntimeException&) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+void RuntimeSetExceptionHelper(ExceptionHelper helper) {
+    State().exceptionHelper = std::move(helper);
+}
+
+void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
+    RuntimeTrace("RunFrameworkInitialization");
+    RuntimeDispatch(lateStartup);
+}
+
+void RuntimeRun() {
+    RuntimeTrace("RuntimeRun");
+    RuntimeState& state = State();
+    if (state.quitRequested) {
+        return;
+    }
+    state.running = true;
+    QApplication::exec();
+    state.running = false;
+}
+
+bool RuntimeIsRunning() {
+    return State().running;
+}
+
+void RuntimeDispatch(const std::function<void()>& handler) noexcept {
+    try {
+        const ExceptionHelper& helper = State().exceptionHelper;
+        std::exception_ptr failure =
+            helper ? helper(handler) : CallFunctionWithExceptionHandling(handler);
+        if (failure) {
+            UnhandledException(failure);
+        }
+    } catch (...) {
+        // Not a RuntimeException (bad_alloc, say): it still must not reach Qt.
+        try {
+            UnhandledException(std::current_exception());
+        } catch (...) {
+            std::fputs("quillet: a failure occurred while reporting a failure\n", stderr);
+        }
+    }
+}
+
+void UnhandledException(std::exception_ptr exception) {
+    RuntimeTrace("UnhandledException");
+    try {
+        std::rethrow_exception(exception);
+    } catch (const EndException&) {
+        return;
+    } catch (const ThreadEndException&) {
+        return;
+    } catch (const RuntimeException& error) {
+        if (State().app && State().app->UnhandledException(error)) {
+            return;
+        }
+    } catch (...) {
+    }
+    String className;
+    const String message = Describe(exception, &className);
+    RuntimeState& state = State();
+    if (!state.running) {
+        // Nothing is on the screen yet to go back to: start-up has failed.
+        std::fprintf(stderr, "quillet: start-up failed: %s: %s\n", className.c_str(),
+                     message.c_str());
+        state.startupFailed = true;
+        state.quitRequested = true;
+        if (HasDisplay()) {
+            ShowCritical("Quillet could not start", className + ": " + message);
+        }
+        return;
+    }
+    ShowCritical("Quillet", "An unexpected problem occurred (" + className + "):\n\n" + message);
+}
+
+void RuntimeRegisterAppObject(std::shared_ptr<Application> app) {
+    RuntimeTrace("RuntimeRegisterAppObject");
+    State().app = std::move(app);
+}
+
+std::shared_ptr<Application> GetAppObject() {
+    return State().app;
+}
+
+void RuntimeRegisterFileType(const FileType& fileType) {
+    State().fileTypes.push_back(fileType);
+}
+
+const std::vector<FileType>& RegisteredFileTypes() {
+    return State().fileTypes;
+}
+
+void RuntimeSetSupportsHiDPI(bool supports) {
+    State().supportsHiDPI = supports;
+}
+
+bool RuntimeSupportsHiDPI() {
+    return State().supportsHiDPI;
+}
+
+void CheckMainThread() {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        throw ThreadAccessingUIException("a user-interface operation was made off the main thread");
+    }
+}
+
+void RuntimeSetPendingException(std::exception_ptr exception) {
+    State().pending = std::move(exception);
+}
+
+std::exception_ptr RuntimeTakePendingException() {
+    return std::exchange(State().pending, nullptr);
+}
+
+void RuntimeSetTraceHook(std::function<void(const String& step)> hook) {
+    State().traceHook = std::move(hook);
+}
+
+void RuntimeTrace(const String& step) {
+    if (State().traceHook) {
+        State().traceHook(step);
+    }
+}
+
+void Quit(int exitCode) {
+    RuntimeTrace("Quit");
+    RuntimeState& state = State();
+    if (state.quitRequested) {
+        return;
+    }
+    state.quitRequested = true;
+    state.exitCode = exitCode;
+    QCoreApplication::exit(exitCode);
+}
+
+void MsgBox(const String& text) {
+    CheckMainThread();
+    RuntimeTrace("MsgBox");
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+}
+
+void Beep() {
+    CheckMainThread();
+    RuntimeTrace("Beep");
+    QApplication::beep();
+}

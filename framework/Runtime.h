@@ -1,0 +1,105 @@
+// The runtime: start-up and exit, the class registry, the dispatch boundary
+// through which every event reaches the program, and the unhandled-exception path.
+#pragma once
+
+#include "Exceptions.h"
+#include "Text.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class Application;
+class FileType;
+class PluginInstance;
+
+// One class known to the runtime, registered by its full name.
+struct RuntimeClass {
+    String fullName;
+    // Gives the class's module-level variables their initial values.
+    std::function<void()> initialize;
+    // Exception classes: makes a failure of this class with a message.
+    std::function<std::exception_ptr(const String& message)> newException;
+    // Classes whose objects a plug-in may create.
+    std::function<std::shared_ptr<PluginInstance>()> newObject;
+};
+
+// The framework's own classes, in the order the runtime registers them.
+std::vector<RuntimeClass> FrameworkClasses();
+
+// Brings the runtime up: a fresh state and the Qt application object.
+void RuntimeInit(int& argc, char** argv);
+// Registers the classes in the given order and runs their initialisers.
+void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes);
+// Registers the framework's core exception classes.
+void RuntimeInitExternalClasses();
+// The full names of the registered classes, in the order of registration.
+std::vector<String> RuntimeClassNames();
+// The registered class of that full name, or null.
+const RuntimeClass* RuntimeFindClass(const String& fullName);
+// Releases what the runtime holds (the application object, the open windows).
+void RuntimePerformFinalizers();
+// Shuts the runtime down; the result is the process exit status: the code of
+// the quit request, or 1 when start-up failed.
+int RuntimeExit();
+
+// The helper that runs a handler and hands back the RuntimeException it
+// raised (null when it raised none); other exceptions pass through.
+using ExceptionHelper = std::function<std::exception_ptr(const std::function<void()>&)>;
+std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>& function);
+void RuntimeSetExceptionHelper(ExceptionHelper helper);
+
+// Completes the framework's own initialisation, then calls lateStartup back.
+void RunFrameworkInitialization(const std::function<void()>& lateStartup);
+// The event loop; returns once the application quits.
+void RuntimeRun();
+// True while the event loop runs.
+bool RuntimeIsRunning();
+
+// Runs an event handler, a menu handler or a callback of the program. An
+// exception that escapes it goes down the unhandled-exception path; nothing
+// escapes this call.
+void RuntimeDispatch(const std::function<void()>& handler) noexcept;
+
+// The handling of an exception that nobody caught. EndException and
+// ThreadEndException end quietly; any other is offered to the application
+// object's UnhandledException event, then gets the default handling: a
+// critical message box naming its class and message, after which the program
+// goes on. Before the event loop runs, a failure is a failed start-up: it is
+// written on standard error (and shown in a box where there is a display) and
+// the runtime exits with status 1.
+void UnhandledException(std::exception_ptr exception);
+
+// The application object.
+void RuntimeRegisterAppObject(std::shared_ptr<Application> app);
+std::shared_ptr<Application> GetAppObject();
+
+// The declared file types, in the order of registration.
+void RuntimeRegisterFileType(const FileType& fileType);
+const std::vector<FileType>& RegisteredFileTypes();
+
+// Whether the application declared support for high-resolution displays.
+void RuntimeSetSupportsHiDPI(bool supports);
+bool RuntimeSupportsHiDPI();
+
+// Raises ThreadAccessingUIException off the main thread. Every user-interface
+// operation of the framework calls it first.
+void CheckMainThread();
+
+// A failure left pending by a plug-in, until the caller takes it over.
+void RuntimeSetPendingException(std::exception_ptr exception);
+std::exception_ptr RuntimeTakePendingException();
+
+// Called with the name of each runtime and start-up step as it begins (and a
+// step may throw from it); for diagnostics and tests.
+void RuntimeSetTraceHook(std::function<void(const String& step)> hook);
+void RuntimeTrace(const String& step);
+
+// Requests the application to quit with the exit code; returns at once. A
+// second request while quitting does no harm.
+void Quit(int exitCode = 0);
+// A modal message box with the text; returns when the user dismisses it.
+void MsgBox(const String& text);
+// The system alert sound.
+void Beep();

@@ -1,8 +1,10 @@
 #include "HandleAboutMenu.h"
 
 #include "Runtime.h"
+#include "windows/AboutWnd.h"
 
 bool HandleAboutMenu::AboutMenuItem_Action() {
+    AboutWnd()->Show();
     return false;
 }
 

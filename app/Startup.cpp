@@ -4,6 +4,7 @@
 #include "HandleAboutMenu.h"
 #include "PluginLoader.h"
 #include "matrix/MatrixClasses.h"
+#include "windows/AboutWnd.h"
 
 const char* const kRightsNotice = "Copyright \u00a9 2026 the Quillet authors";
 
@@ -75,4 +76,6 @@ void LateStartup() {
     MakeDefaultView();
 }
 
-void MakeDefaultView() {}
+void MakeDefaultView() {
+    AboutWnd();
+}

@@ -1,6 +1,7 @@
 #include "Runtime.h"
 
 #include "Application.h"
+#include "Window.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,6 +23,8 @@ struct RuntimeState {
     int exitCode = 0;
     bool quitRequested = false;
     bool running = false;
+    // From the first step of start-up until the event loop starts.
+    bool startingUp = false;
     bool startupFailed = false;
 };
 
@@ -50,9 +53,11 @@ bool HasDisplay() {
            QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
-void ShowCritical(const String& title, const String& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(title),
-                    QString::fromStdString(text), QMessageBox::Ok);
+// The message first, in the user's words; the kind of failure below it.
+void ShowCritical(const String& text, const String& detail) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.setInformativeText(QString::fromStdString(detail));
     box.exec();
 }
 
@@ -133,6 +138,7 @@ const RuntimeClass* RuntimeFindClass(const String& fullName) {
 
 void RuntimePerformFinalizers() {
     RuntimeTrace("RuntimePerformFinalizers");
+    ReleaseLiveWindows();
     State().app.reset();
     State().pending = nullptr;
 }
@@ -152,6 +158,8 @@ std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>
 }
 
 void RuntimeSetExceptionHelper(ExceptionHelper helper) {
+    // Installing the helper is start-up's first step.
+    State().startingUp = true;
     State().exceptionHelper = std::move(helper);
 }
 
@@ -166,6 +174,7 @@ void RuntimeRun() {
     if (state.quitRequested) {
         return;
     }
+    state.startingUp = false;
     state.running = true;
     QApplication::exec();
     state.running = false;
@@ -210,18 +219,18 @@ void UnhandledException(std::exception_ptr exception) {
     String className;
     const String message = Describe(exception, &className);
     RuntimeState& state = State();
-    if (!state.running) {
+    if (state.startingUp) {
         // Nothing is on the screen yet to go back to: start-up has failed.
         std::fprintf(stderr, "quillet: start-up failed: %s: %s\n", className.c_str(),
                      message.c_str());
         state.startupFailed = true;
         state.quitRequested = true;
         if (HasDisplay()) {
-            ShowCritical("Quillet could not start", className + ": " + message);
+            ShowCritical("Quillet could not start.", className + ": " + message);
         }
         return;
     }
-    ShowCritical("Quillet", "An unexpected problem occurred (" + className + "):\n\n" + message);
+    ShowCritical(message.empty() ? "Something went wrong." : message, "(" + className + ")");
 }
 
 void RuntimeRegisterAppObject(std::shared_ptr<Application> app) {
@@ -281,7 +290,11 @@ void Quit(int exitCode) {
     }
     state.quitRequested = true;
     state.exitCode = exitCode;
-    QCoreApplication::exit(exitCode);
+    // Before the event loop runs, RuntimeRun sees the request; asking Qt then
+    // would end every later event loop at once, message boxes' included.
+    if (state.running) {
+        QCoreApplication::exit(exitCode);
+    }
 }
 
 void MsgBox(const String& text) {

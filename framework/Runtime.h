@@ -66,9 +66,10 @@ void RuntimeDispatch(const std::function<void()>& handler) noexcept;
 // ThreadEndException end quietly; any other is offered to the application
 // object's UnhandledException event, then gets the default handling: a
 // critical message box naming its class and message, after which the program
-// goes on. Before the event loop runs, a failure is a failed start-up: it is
-// written on standard error (and shown in a box where there is a display) and
-// the runtime exits with status 1.
+// goes on. A failure during start-up (from the exception helper's
+// installation until the event loop runs) is a failed start-up: it is written
+// on standard error, shown in a box where there is a display, the event loop
+// does not start and the runtime exits with status 1.
 void UnhandledException(std::exception_ptr exception);
 
 // The application object.

@@ -31,7 +31,7 @@ public:
     BoxWatcher() {
         connect(&timer, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text());
+                texts.push_back(box->text() + "\n" + box->informativeText());
                 box->done(QMessageBox::Ok);
             }
         });

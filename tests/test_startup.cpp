@@ -3,6 +3,7 @@
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
 #include "app/Startup.h"
+#include "Window.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +16,15 @@
 
 namespace {
 
+bool IsStartupStep(const String& step);
+
 // Runs main's sequence, quitting from the event loop at once, and returns the
 // exit status. The steps seen on the way land in trace.
 int RunProgram(std::vector<String>& trace, const String& failAt = {}) {
     RuntimeSetTraceHook([&trace, failAt](const String& step) {
+        if (!IsStartupStep(step)) {
+            return;
+        }
         trace.push_back(step);
         if (step == failAt) {
             throw RuntimeException("injected at " + step);
@@ -32,6 +38,7 @@ int RunProgram(std::vector<String>& trace, const String& failAt = {}) {
     QTimer::singleShot(0, [] { Quit(0); });
     Main();
     trace.push_back(App() ? "app alive" : "no app");
+    trace.push_back(GetImplicitWindow("AboutWnd.AboutWnd") ? "About window" : "no window");
     RuntimePerformFinalizers();
     const int status = RuntimeExit();
     RuntimeSetTraceHook({});
@@ -54,9 +61,16 @@ const std::vector<String> kFullRun = {
     "RuntimeRun",
     "Quit",
     "app alive",
+    "About window",
     "RuntimePerformFinalizers",
     "RuntimeExit",
 };
+
+// The steps of main's sequence; windows and pictures have tests of their own.
+bool IsStartupStep(const String& step) {
+    return step == "UnhandledException" ||
+           std::find(kFullRun.begin(), kFullRun.end(), step) != kFullRun.end();
+}
 
 } // namespace
 
@@ -94,6 +108,8 @@ private slots:
         expected.push_back(std::find(trace.begin(), trace.end(), "app alive") != trace.end()
                                ? "app alive"
                                : "no app");
+        // A failed start-up opens no window.
+        expected.push_back("no window");
         expected.push_back("RuntimePerformFinalizers");
         expected.push_back("RuntimeExit");
         QCOMPARE(trace, expected);

@@ -1,0 +1,101 @@
+// One Calculate through the real main window (offscreen): 99 variables by 10
+// factors times 10 x 1, from the button's click to the result text set;
+// beside it the widget text reads and writes that the action makes, and the
+// action's own work without the widgets.
+#include "Runtime.h"
+#include "app/ControlWnd.h"
+#include "app/Startup.h"
+#include "matrix/Matrix.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+String Loadings(int rows, int columns, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> hundredths(-99, 99);
+    String text;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int value = hundredths(random);
+            text += (value < 0 ? "-." : ".") + std::to_string(100 + std::abs(value)).substr(1);
+            text += column + 1 < columns ? '\t' : '\r';
+        }
+    }
+    return text;
+}
+
+std::shared_ptr<class ControlWnd> FilledWindow() {
+    static std::shared_ptr<class ControlWnd> window = [] {
+        std::shared_ptr<class ControlWnd> filled = ControlWnd();
+        filled->Nvariables()->SetText("99");
+        filled->Nfactors()->SetText("10");
+        filled->PmatrixFld()->SetText(Loadings(99, 10, 1));
+        filled->FmatrixFld()->SetText(Loadings(10, 1, 2));
+        return filled;
+    }();
+    return window;
+}
+
+void BM_Calculate(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = FilledWindow();
+    auto* button = static_cast<QPushButton*>(window->CalculateBtn()->Widget());
+    for (auto _ : state) {
+        button->click();
+    }
+    if (window->SmatrixFld()->Text().size() < 99 * 2) {
+        state.SkipWithError("no result");
+    }
+}
+BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
+
+// The reads and writes of the widgets' texts that one Calculate makes.
+void BM_WidgetTextUpdates(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = FilledWindow();
+    const String result = window->SmatrixFld()->Text();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(window->Nvariables()->Text());
+        benchmark::DoNotOptimize(window->Nfactors()->Text());
+        benchmark::DoNotOptimize(window->PmatrixFld()->Text());
+        benchmark::DoNotOptimize(window->FmatrixFld()->Text());
+        benchmark::DoNotOptimize(window->PmatrixFld()->Text());
+        benchmark::DoNotOptimize(window->FmatrixFld()->Text());
+        window->SmatrixFld()->SetText(result);
+        window->SmatrixFld()->SetText(window->SmatrixFld()->Text() + "\r");
+    }
+}
+BENCHMARK(BM_WidgetTextUpdates)->Unit(benchmark::kMicrosecond);
+
+// The action's own work beyond the widgets: both matrices from their texts,
+// the product and its text.
+void BM_MatrixWork(benchmark::State& state) {
+    const String first = Loadings(99, 10, 1);
+    const String second = Loadings(10, 1, 2);
+    for (auto _ : state) {
+        std::shared_ptr<Matrix> firstOrder = Matrix::New();
+        firstOrder->Constructor(99, 10, first);
+        std::shared_ptr<Matrix> secondOrder = Matrix::New();
+        secondOrder->Constructor(10, 1, second);
+        benchmark::DoNotOptimize(firstOrder->Operator_Multiply(secondOrder)->Str());
+    }
+}
+BENCHMARK(BM_MatrixWork)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    RuntimeInit(qtArgc, argv);
+    RuntimePerformInitializers(ProgramClasses());
+    EarlyStartup();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

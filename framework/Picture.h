@@ -1,0 +1,25 @@
+// A picture from the program's resources.
+#pragma once
+
+#include "Text.h"
+
+#include <QPixmap>
+
+#include <cstdint>
+#include <memory>
+
+class Picture {
+public:
+    explicit Picture(QPixmap pixmap) : pixmap(std::move(pixmap)) {}
+
+    // The picture of that file name among the program's resources, or null
+    // when there is none or it cannot be read.
+    static std::shared_ptr<Picture> OpenFromApp(const String& fileName);
+
+    int64_t Width() const { return pixmap.width(); }
+    int64_t Height() const { return pixmap.height(); }
+    const QPixmap& Pixmap() const { return pixmap; }
+
+private:
+    QPixmap pixmap;
+};

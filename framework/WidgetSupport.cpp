@@ -1,0 +1,127 @@
+#include "WidgetSupport.h"
+
+#include "Exceptions.h"
+
+#include <QKeyEvent>
+
+#include <cmath>
+
+bool IsModifierKey(const QKeyEvent& event) {
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+        return true;
+    default:
+        return false;
+    }
+}
+
+String KeyText(const QKeyEvent& event) {
+    // The keys that edit or move the cursor, by their codes: platforms give
+    // some of them no text at all.
+    switch (event.key()) {
+    case Qt::Key_Backspace:
+        return Chr(8);
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return Chr(9);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return Chr(13);
+    case Qt::Key_Escape:
+        return Chr(27);
+    case Qt::Key_Delete:
+        return Chr(127);
+    case Qt::Key_Left:
+        return Chr(28);
+    case Qt::Key_Right:
+        return Chr(29);
+    case Qt::Key_Up:
+        return Chr(30);
+    case Qt::Key_Down:
+        return Chr(31);
+    case Qt::Key_Home:
+        return Chr(1);
+    case Qt::Key_End:
+        return Chr(4);
+    case Qt::Key_PageUp:
+        return Chr(11);
+    case Qt::Key_PageDown:
+        return Chr(12);
+    default:
+        break;
+    }
+    QString text = event.text();
+    // Ctrl with a letter types its control character, as X11 reports it;
+    // synthesised events carry the plain letter instead.
+    if ((event.modifiers() & Qt::ControlModifier) && text.size() == 1 && text[0].unicode() < 128 &&
+        text[0].isLetter()) {
+        text = QChar(text[0].unicode() & 0x1F);
+    }
+    return FromQt(text);
+}
+
+void ContentWidget::SetDesignSize(QSize size) {
+    designSize = size;
+    // Until the window lays the area out, it has the size it was designed for.
+    resize(size);
+    emit resized();
+}
+
+QSize ContentWidget::Growth() const {
+    return designSize.isValid() ? size() - designSize : QSize(0, 0);
+}
+
+void ContentWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit resized();
+}
+
+bool BoolValue(const PropertyValue& value) {
+    if (const bool* flag = std::get_if<bool>(&value)) {
+        return *flag;
+    }
+    throw RuntimeException("wants True or False");
+}
+
+int64_t IntValue(const PropertyValue& value) {
+    if (const int64_t* number = std::get_if<int64_t>(&value)) {
+        return *number;
+    }
+    if (const double* number = std::get_if<double>(&value);
+        number && std::isfinite(*number) && std::trunc(*number) == *number) {
+        return static_cast<int64_t>(*number);
+    }
+    throw RuntimeException("wants a whole number");
+}
+
+double NumberValue(const PropertyValue& value) {
+    if (const int64_t* number = std::get_if<int64_t>(&value)) {
+        return static_cast<double>(*number);
+    }
+    if (const double* number = std::get_if<double>(&value)) {
+        return *number;
+    }
+    throw RuntimeException("wants a number");
+}
+
+String TextValue(const PropertyValue& value) {
+    if (const String* text = std::get_if<String>(&value)) {
+        return *text;
+    }
+    throw RuntimeException("wants a text");
+}
+
+QColor ColorValue(const PropertyValue& value) {
+    return QColor::fromRgb(static_cast<QRgb>(IntValue(value) & 0xFFFFFF));
+}

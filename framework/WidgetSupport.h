@@ -1,0 +1,61 @@
+// Qt plumbing shared by the framework's windows and controls; the program's
+// own code does not include this file.
+#pragma once
+
+#include "Properties.h"
+#include "Text.h"
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+class QKeyEvent;
+
+inline QString ToQt(const String& text) {
+    return QString::fromStdString(text);
+}
+
+inline String FromQt(const QString& text) {
+    return text.toStdString();
+}
+
+// Shift, Ctrl and the like pressed on their own: not a key for KeyDown.
+bool IsModifierKey(const QKeyEvent& event);
+
+// The key as the program sees it: the text the key types, or for a key that
+// types nothing (an arrow, Home) the control character it stands for; other
+// keys without text (F1, say) give the empty text.
+String KeyText(const QKeyEvent& event);
+
+// The area of a window on which its controls stand.
+class ContentWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+
+    // The size the window's properties give the area. Controls locked to the
+    // right or bottom edge keep their distance to it as the area grows.
+    void SetDesignSize(QSize size);
+    // How far the area has grown beyond its design size.
+    QSize Growth() const;
+
+signals:
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QSize designSize;
+};
+
+// A property's value as the type the property wants; another type raises a
+// RuntimeException.
+bool BoolValue(const PropertyValue& value);
+int64_t IntValue(const PropertyValue& value);
+double NumberValue(const PropertyValue& value);
+String TextValue(const PropertyValue& value);
+// A 0x00RRGGBB colour.
+QColor ColorValue(const PropertyValue& value);

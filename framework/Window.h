@@ -1,0 +1,112 @@
+// A window of the program: one live window per class, found by the class's
+// full name; hidden is live, closed is gone.
+#pragma once
+
+#include "Application.h"
+#include "Properties.h"
+#include "Text.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class Control;
+class MenuBar;
+class QWidget;
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+    // fullName: the class's full name, "ControlWnd.ControlWnd" say.
+    explicit Window(String fullName);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    const String& FullName() const { return fullName; }
+
+    // Makes the window live as its class's window, raises Layout,
+    // CreateControls, AddMenuHandlers and then each control's Open, and shows
+    // the window when its Visible property is set. On a failure the window is
+    // closed again and the failure passes on.
+    void Constructor();
+    // Shows the window and brings it to the front.
+    void Show();
+    // Hides the window; it stays live.
+    void Hide();
+    // Raises the Close event, then closes the window: it is no longer live.
+    void Close();
+    bool Visible() const;
+
+    std::shared_ptr<::MenuBar> MenuBar() const { return menuBar; }
+    void SetMenuBar(std::shared_ptr<::MenuBar> bar);
+
+    // A new control of class C for this window (not yet registered).
+    template <typename C> std::shared_ptr<C> New() { return std::make_shared<C>(*this); }
+    // Registers the control under its name; the window holds it.
+    void AddControl(const String& name, std::shared_ptr<Control> control);
+    // The control registered under the name, or null.
+    std::shared_ptr<Control> ControlByName(const String& name) const;
+
+    // Registers the window's handler of the menu item of that name.
+    void AddMenuHandler(const String& itemName, MenuHandler handler);
+    MenuHandler MenuHandlerFor(const String& itemName) const;
+
+    // Applies the window's properties by name; an unknown name raises a
+    // RuntimeException.
+    void SetProperties(const PropertyTable& properties);
+
+    // A handler that calls the method on this window while the window lives
+    // (and returns a default value once it is gone).
+    template <typename W, typename R, typename... Args>
+    std::function<R(Args...)> Bind(R (W::*method)(Args...)) {
+        std::weak_ptr<W> target = std::static_pointer_cast<W>(shared_from_this());
+        return [target, method](Args... args) -> R {
+            if (std::shared_ptr<W> window = target.lock()) {
+                return (window.get()->*method)(std::forward<Args>(args)...);
+            }
+            return R();
+        };
+    }
+
+    // The window's events; a class implements those it overrides.
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void AddMenuHandlers() {}
+    virtual void Event_Activate() {}
+    virtual void Event_Close() {}
+    virtual void Event_EnableMenuItems() {}
+    // A key pressed in the window itself; True: handled.
+    virtual bool Event_KeyDown(const String& key);
+    // A press on the window itself, in window coordinates; True: handled.
+    virtual bool Event_MouseDown(int64_t x, int64_t y);
+
+    // The Qt window, for the framework and for tests; the program's own code
+    // does not use it.
+    QWidget* Widget() const;
+    // The area the controls stand on.
+    QWidget* ContentArea() const;
+
+private:
+    struct Parts;
+    // Sets the tab order of the controls by their TabIndex.
+    void ApplyTabOrder();
+    // Takes the window out of the live windows and destroys its Qt window; the
+    // window object itself goes once the event loop is back from the handler
+    // that closed it.
+    void Shut();
+
+    String fullName;
+    std::shared_ptr<::MenuBar> menuBar;
+    std::map<String, std::shared_ptr<Control>> controls;
+    std::map<String, MenuHandler> menuHandlers;
+    std::unique_ptr<Parts> parts;
+};
+
+// The live window of the class of that full name, shown or hidden, or null.
+std::shared_ptr<Window> GetImplicitWindow(const String& fullName);
+// The live windows.
+std::vector<std::shared_ptr<Window>> LiveWindows();
+// Lets go of every live window without raising its Close event (at exit).
+void ReleaseLiveWindows();

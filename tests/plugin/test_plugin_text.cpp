@@ -1,0 +1,249 @@
+// The text constructor and Str: the help text's worked example in every form
+// a researcher may paste it, number forms, the empty text, and bad texts.
+#include "PluginFixture.h"
+
+#include <limits>
+
+namespace {
+
+// The help text's worked example: P1 (15 x 5), P2 (5 x 1) and P1 x P2.
+const char* const kFirstOrder[15][5] = {
+    {".83", ".00", ".00", ".00", ".00"}, {".89", ".00", ".00", ".00", ".00"},
+    {".75", ".00", ".00", ".00", ".00"}, {".84", ".00", ".00", ".00", ".00"},
+    {".74", ".00", ".00", ".00", ".00"}, {".00", ".84", ".00", ".00", ".00"},
+    {".00", ".00", ".59", ".00", ".00"}, {".00", ".30", ".45", ".00", ".00"},
+    {".31", ".42", ".00", ".00", ".00"}, {".00", ".00", ".00", ".65", ".00"},
+    {".00", ".00", ".00", ".74", ".00"}, {".00", ".00", ".79", ".00", ".00"},
+    {".00", ".00", ".00", ".00", ".81"}, {".00", ".31", ".00", ".00", ".51"},
+    {".00", ".00", ".00", ".00", ".48"}};
+const char* const kSecondOrder[5] = {".85", ".79", "1.00", ".85", ".55"};
+const char* const kProduct =
+    "0.7055\r0.7565\r0.6375\r0.714\r0.629\r0.6636\r0.59\r0.687\r0.5953\r0.5525\r0.629\r0.79\r"
+    "0.4455\r0.5254\r0.264";
+
+// Each line is pad + values joined by separator + pad; lineEnd goes between lines.
+QByteArray exampleText(int rows, int columns, const char* const* values,
+                       const QByteArray& separator, const QByteArray& lineEnd,
+                       const QByteArray& pad) {
+    QByteArray text;
+    for (int row = 0; row < rows; ++row) {
+        if (row > 0)
+            text += lineEnd;
+        text += pad;
+        for (int column = 0; column < columns; ++column) {
+            if (column > 0)
+                text += separator;
+            text += values[row * columns + column];
+        }
+        text += pad;
+    }
+    return text;
+}
+
+constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
+constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
+
+} // namespace
+
+class MatrixTextTest : public QObject, PluginFixture {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { checkHostIsClean(); }
+
+    void workedExample_data() {
+        QTest::addColumn<QByteArray>("separator");
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<QByteArray>("pad");
+        QTest::addColumn<QByteArray>("end");
+        QTest::newRow("help text: tabs, CR")
+            << QByteArray("\t") << QByteArray("\r") << QByteArray() << QByteArray();
+        QTest::newRow("LF") << QByteArray("\t") << QByteArray("\n") << QByteArray() << QByteArray();
+        QTest::newRow("CRLF, final line end")
+            << QByteArray("\t") << QByteArray("\r\n") << QByteArray() << QByteArray("\r\n");
+        QTest::newRow("spaces") << QByteArray("   ") << QByteArray("\n") << QByteArray()
+                                << QByteArray();
+        QTest::newRow("no-break spaces")
+            << QByteArray("\xC2\xA0") << QByteArray("\r") << QByteArray() << QByteArray();
+        QTest::newRow("blank lines, blanks at both ends")
+            << QByteArray(" \t") << QByteArray("\n \t\n\r\n") << QByteArray("  ")
+            << QByteArray("\n\n");
+    }
+
+    void workedExample() {
+        QFETCH(QByteArray, separator);
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(QByteArray, pad);
+        QFETCH(QByteArray, end);
+        const Handle first =
+            fromText(15, 5, exampleText(15, 5, &kFirstOrder[0][0], separator, lineEnd, pad) + end);
+        QVERIFY2(first, failureText());
+        const Handle second =
+            fromText(5, 1, exampleText(5, 1, kSecondOrder, separator, lineEnd, pad) + end);
+        QVERIFY2(second, failureText());
+        const Handle product = own(host.entry<PluginTestHost::MatrixOperation>(
+            "Matrix.Operator_Multiply(x As Matrix) As Matrix")(first.get(), second.get()));
+        QVERIFY2(product, failureText());
+        QCOMPARE(str(product.get()), QByteArray(kProduct));
+    }
+
+    void numberForms_data() {
+        QTest::addColumn<QByteArray>("token");
+        QTest::addColumn<QByteArray>("written");
+        QTest::addColumn<double>("value");
+        QTest::newRow("no leading zero") << QByteArray(".83") << QByteArray("0.83") << 0.83;
+        QTest::newRow("trailing zeros") << QByteArray("1.00") << QByteArray("1") << 1.0;
+        QTest::newRow("minus, no leading zero") << QByteArray("-.5") << QByteArray("-0.5") << -0.5;
+        QTest::newRow("plus") << QByteArray("+0.3") << QByteArray("0.3") << 0.3;
+        QTest::newRow("exponent") << QByteArray("1e-3") << QByteArray("0.001") << 0.001;
+        QTest::newRow("signed capital exponent")
+            << QByteArray("1.5E+2") << QByteArray("150") << 150.0;
+        QTest::newRow("Unicode minus") << QByteArray("\xE2\x88\x92"
+                                                     "0.25")
+                                       << QByteArray("-0.25") << -0.25;
+        QTest::newRow("Unicode minus in exponent") << QByteArray("25e\xE2\x88\x92"
+                                                                 "2")
+                                                   << QByteArray("0.25") << 0.25;
+        QTest::newRow("negative zero") << QByteArray("-.00") << QByteArray("0") << 0.0;
+        QTest::newRow("leading zeros") << QByteArray("007.50") << QByteArray("7.5") << 7.5;
+        QTest::newRow("point at the end") << QByteArray("12.") << QByteArray("12") << 12.0;
+        QTest::newRow("zero with a huge exponent")
+            << QByteArray("0e999999") << QByteArray("0") << 0.0;
+        QTest::newRow("16 digits, fixed") << QByteArray("123456789012345.6")
+                                          << QByteArray("123456789012345.6") << 123456789012345.6;
+        QTest::newRow("18 digits kept")
+            << QByteArray("0.123456789012345678") << QByteArray("0.123456789012345678")
+            << 0.123456789012345678;
+        QTest::newRow("1e-15 still fixed")
+            << QByteArray("1e-15") << QByteArray("0.000000000000001") << 1e-15;
+        QTest::newRow("below 1e-15") << QByteArray("1.5e-16") << QByteArray("1.5e-16") << 1.5e-16;
+        QTest::newRow("1e15 and up")
+            << QByteArray("1000000000000000") << QByteArray("1e+15") << 1e15;
+        QTest::newRow("subnormal") << QByteArray("1e-320") << QByteArray("1e-320") << 1e-320;
+        QTest::newRow("past 18 digits: 15 significant")
+            << QByteArray("12345678901234567890123") << QByteArray("1.23456789012346e+22")
+            << 12345678901234567890123.0;
+    }
+
+    void numberForms() {
+        QFETCH(QByteArray, token);
+        QFETCH(QByteArray, written);
+        QFETCH(double, value);
+        const Handle matrix = fromText(1, 1, token);
+        QVERIFY2(matrix, failureText());
+        QCOMPARE(str(matrix.get()), written);
+        const double element = host.entry<double(PluginObject*, int64_t, int64_t)>(
+            "Matrix.Element(rowIndex As Integer, columnIndex As Integer) As Double")(matrix.get(),
+                                                                                     0, 0);
+        QCOMPARE(element, value);
+    }
+
+    void emptyTextGivesZeros() {
+        const Handle matrix = fromText(2, 3, QByteArray());
+        QVERIFY2(matrix, failureText());
+        QCOMPARE(str(matrix.get()), QByteArray("0\t0\t0\r0\t0\t0"));
+    }
+
+    void badText_data() {
+        QTest::addColumn<int64_t>("rows");
+        QTest::addColumn<int64_t>("columns");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("failure");
+        const auto row = [](const char* name, int64_t rows, int64_t columns, const char* text,
+                            const char* failure) {
+            QTest::newRow(name) << rows << columns << QByteArray(text) << QByteArray(failure);
+        };
+        row("a value short", 3, 5, "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4",
+            "RowColumnMismatch: row 3 has 4 values; 5 expected");
+        row("values over", 2, 3, "1 2 3\n1 2 3 4 5 6",
+            "RowColumnMismatch: row 2 has 6 values; 3 expected");
+        row("one value", 2, 2, "1\n2", "RowColumnMismatch: row 1 has 1 value; 2 expected");
+        row("a column pasted as a line", 5, 1, ".85 .79 1.00 .85 .55",
+            "RowColumnMismatch: row 1 has 5 values; 1 expected");
+        row("a row short", 3, 1, "1\n2\n", "RowColumnMismatch: 3 rows expected, 2 found");
+        row("blanks and line ends only", 2, 3, " \t\r\n\r\xC2\xA0\n  ",
+            "RowColumnMismatch: 2 rows expected, 0 found");
+        row("rows over, blank lines not counted", 2, 1, "1\n2\n3\n\n4",
+            "RowColumnMismatch: 2 rows expected, 4 found");
+        row("one row expected", 1, 2, "1 2\r3 4", "RowColumnMismatch: 1 row expected, 2 found");
+        row("decimal comma", 2, 3, "1 2 3\n4 5 0,45",
+            "BadArgumentException: row 2, value 3: '0,45' is not a number");
+        row("first failure wins", 3, 2, "1 x\n1 2 3",
+            "BadArgumentException: row 1, value 2: 'x' is not a number");
+        row("two points", 1, 1, "1.2.3",
+            "BadArgumentException: row 1, value 1: '1.2.3' is not a number");
+        row("exponent without digits", 1, 1, "1e",
+            "BadArgumentException: row 1, value 1: '1e' is not a number");
+        row("two signs", 1, 1, "+-1",
+            "BadArgumentException: row 1, value 1: '+-1' is not a number");
+        row("point alone", 1, 1, ".", "BadArgumentException: row 1, value 1: '.' is not a number");
+        row("hexadecimal", 1, 1, "0x1A",
+            "BadArgumentException: row 1, value 1: '0x1A' is not a number");
+        row("thousands separator", 1, 1, "1,000",
+            "BadArgumentException: row 1, value 1: '1,000' is not a number");
+        row("overflow", 1, 2, "1 1e400",
+            "OverflowOrUnderflowException: row 1, value 2: '1e400' is too large (overflow)");
+        row("negative overflow", 1, 1, "-1e400",
+            "OverflowOrUnderflowException: row 1, value 1: '-1e400' is too large (overflow)");
+        row("underflow", 1, 1, "1e-400",
+            "OverflowOrUnderflowException: row 1, value 1: '1e-400' is too close to 0 to hold "
+            "(underflow)");
+        row("nan", 1, 1, "nan",
+            "OverflowOrUnderflowException: row 1, value 1: 'nan' is not a finite number");
+        row("infinity", 1, 1, "-Infinity",
+            "OverflowOrUnderflowException: row 1, value 1: '-Infinity' is not a finite number");
+        row("long token cut", 1, 1, "1234567890123456789012345x",
+            "BadArgumentException: row 1, value 1: '12345678901234567890...' is not a number");
+        row("control character shown safely", 1, 1, "1\x01",
+            "BadArgumentException: row 1, value 1: '1\xEF\xBF\xBD' is not a number");
+        row("invalid UTF-8 shown safely", 1, 1, "\xFF\xE2\x88",
+            "BadArgumentException: row 1, value 1: '\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD' is not a "
+            "number");
+        row("no rows", 0, 5, "", "NegativeOrZeroException: a matrix needs at least 1 row; 0 given");
+        row("negative columns", 5, -1, "1",
+            "NegativeOrZeroException: a matrix needs at least 1 column; -1 given");
+        row("lowest rows", kInt64Min, 1, "",
+            "NegativeOrZeroException: a matrix needs at least 1 row; -9223372036854775808 given");
+        row("too large", 100000, 101, "",
+            "BadArgumentException: a 100000 x 101 matrix is too large; this library holds at most "
+            "10000000 values");
+        row("size product overflows", kInt64Max, kInt64Max, "1",
+            "BadArgumentException: a 9223372036854775807 x 9223372036854775807 matrix is too "
+            "large; this library holds at most 10000000 values");
+    }
+
+    void badText() {
+        QFETCH(int64_t, rows);
+        QFETCH(int64_t, columns);
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, failure);
+        const Handle matrix = fromText(rows, columns, text);
+        QVERIFY(!matrix);
+        QCOMPARE(failureText(), failure);
+    }
+
+    // A failed constructor leaves the object as __init made it, and it is
+    // still released (and exited) once.
+    void failedConstructorLeavesEmptyMatrix() {
+        const Handle matrix = own(host.newMatrix());
+        PluginText* text = host.newText("1 2\n3");
+        host.entry<PluginTestHost::TextConstructor>(
+            "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString "
+            "As String)")(matrix.get(), 2, 2, text);
+        host.takeText(text);
+        QCOMPARE(failureText(), QByteArray("RowColumnMismatch: row 2 has 1 value; 2 expected"));
+        QCOMPARE(str(matrix.get()), QByteArray());
+    }
+
+    void nilTextIsTheEmptyText() {
+        const Handle matrix = own(host.newMatrix());
+        host.entry<PluginTestHost::TextConstructor>(
+            "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString "
+            "As String)")(matrix.get(), 1, 2, nullptr);
+        QCOMPARE(failureText(), QByteArray("no failure"));
+        QCOMPARE(str(matrix.get()), QByteArray("0\t0"));
+    }
+};
+
+QTEST_APPLESS_MAIN(MatrixTextTest)
+#include "test_plugin_text.moc"

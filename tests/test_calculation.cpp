@@ -1,0 +1,307 @@
+// The calculation as a user meets it: counts typed key by key, matrices
+// pasted, the buttons clicked, the messages read and dismissed.
+#include "app/ControlWnd.h"
+#include "support/ProgramFixture.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+#include <QTextEdit>
+
+Q_DECLARE_METATYPE(String)
+
+namespace {
+
+const char kWorkedP1[] = ".83\t.00\t.00\t.00\t.00\r.89\t.00\t.00\t.00\t.00\r.75\t.00\t.00\t.00\t.00\r"
+                         ".84\t.00\t.00\t.00\t.00\r.74\t.00\t.00\t.00\t.00\r.00\t.84\t.00\t.00\t.00\r"
+                         ".00\t.00\t.59\t.00\t.00\r.00\t.30\t.45\t.00\t.00\r.31\t.42\t.00\t.00\t.00\r"
+                         ".00\t.00\t.00\t.65\t.00\r.00\t.00\t.00\t.74\t.00\r.00\t.00\t.79\t.00\t.00\r"
+                         ".00\t.00\t.00\t.00\t.81\r.00\t.31\t.00\t.00\t.51\r.00\t.00\t.00\t.00\t.48";
+const char kWorkedP2[] = ".85\r.79\r1.00\r.85\r.55";
+const char kWorkedResult[] = "0.7055\r0.7565\r0.6375\r0.714\r0.629\r0.6636\r0.59\r0.687\r0.5953\r"
+                             "0.5525\r0.629\r0.79\r0.4455\r0.5254\r0.264\r";
+
+const char kVariablesMessage[] = "Variables must range from 4-99";
+const char kFactorsMessage[] = "Factors must range from 2-10";
+
+// A rows x columns matrix of ones, as text.
+String Ones(int64_t rows, int64_t columns) {
+    String text;
+    for (int64_t row = 0; row < rows; ++row) {
+        for (int64_t column = 0; column < columns; ++column) {
+            text += column ? "\t1" : "1";
+        }
+        text += "\r";
+    }
+    return text;
+}
+
+// The state of the window that a message must leave alone.
+struct Snapshot {
+    String variables, factors, first, second, result;
+    bool resultShown, captionShown;
+    bool operator==(const Snapshot&) const = default;
+};
+
+} // namespace
+
+class CalculationTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<class ControlWnd> window;
+    int beeps = 0;
+
+    QWidget* widgetOf(const std::shared_ptr<RectControl>& control) { return control->Widget(); }
+
+    void type(const std::shared_ptr<RectControl>& control, const QString& keys) {
+        QWidget* widget = widgetOf(control);
+        widget->setFocus();
+        QTest::keyClicks(widget, keys);
+    }
+
+    // Pastes the text into the control as a user would, with Ctrl+V.
+    void paste(const std::shared_ptr<RectControl>& control, const String& text) {
+        QApplication::clipboard()->setText(QString::fromStdString(text));
+        QWidget* widget = widgetOf(control);
+        widget->setFocus();
+        auto* area = qobject_cast<QTextEdit*>(widget);
+        QTest::keyClick(area ? area->viewport() : widget, Qt::Key_V, Qt::ControlModifier);
+    }
+
+    void click(const std::shared_ptr<PushButton>& button) {
+        QTest::mouseClick(button->Widget(), Qt::LeftButton);
+    }
+
+    // Clicks Calculate and returns the messages shown.
+    QStringList calculate() {
+        BoxWatcher boxes;
+        click(window->CalculateBtn());
+        return boxes.texts;
+    }
+
+    void enter(const String& variables, const String& factors, const String& first,
+               const String& second) {
+        window->Nvariables()->SetText(variables);
+        window->Nfactors()->SetText(factors);
+        window->PmatrixFld()->SetText(first);
+        window->FmatrixFld()->SetText(second);
+    }
+
+    Snapshot snapshot() {
+        return {window->Nvariables()->Text(),   window->Nfactors()->Text(),
+                window->PmatrixFld()->Text(),   window->FmatrixFld()->Text(),
+                window->SmatrixFld()->Text(),   window->SmatrixFld()->Visible(),
+                window->QLtext()->Visible()};
+    }
+
+private slots:
+    void init() {
+        StartProgram();
+        beeps = 0;
+        RuntimeSetTraceHook([this](const String& step) { beeps += step == "Beep"; });
+        window = ControlWnd();
+        QVERIFY(QTest::qWaitForWindowActive(window->Widget()));
+    }
+
+    void cleanup() {
+        RuntimeSetTraceHook({});
+        window.reset();
+        CloseAllWindows();
+    }
+
+    void theWorkedExampleGivesTheHelpTextsLoadings() {
+        type(window->Nvariables(), "15");
+        type(window->Nfactors(), "5");
+        paste(window->PmatrixFld(), kWorkedP1);
+        paste(window->FmatrixFld(), kWorkedP2);
+        QCOMPARE(calculate(), QStringList());
+        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult));
+        QVERIFY(window->SmatrixFld()->Visible());
+        QVERIFY(window->QLtext()->Visible());
+        // One CR after the last loading and no LF anywhere.
+        const QString shown = qobject_cast<QTextEdit*>(window->SmatrixFld()->Widget())->toPlainText();
+        QCOMPARE(shown.count('\n'), 15);
+
+        // The next Calculate replaces the result, also what the user typed there.
+        type(window->SmatrixFld(), "my notes");
+        QCOMPARE(calculate(), QStringList());
+        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult));
+    }
+
+    void theCountsAreCheckedInOrder_data() {
+        QTest::addColumn<String>("variables");
+        QTest::addColumn<String>("factors");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("4 variables") << String("4") << String("2") << "" << 4 << 2;
+        QTest::newRow("99 variables") << String("99") << String("2") << "" << 99 << 2;
+        QTest::newRow("3 variables") << String("3") << String("2") << kVariablesMessage << 0 << 0;
+        QTest::newRow("0 variables") << String("0") << String("2") << kVariablesMessage << 0 << 0;
+        QTest::newRow("no variables") << String("") << String("2") << kVariablesMessage << 0 << 0;
+        QTest::newRow("2 factors") << String("4") << String("2") << "" << 4 << 2;
+        QTest::newRow("10 factors") << String("4") << String("10") << "" << 4 << 10;
+        QTest::newRow("1 factor") << String("4") << String("1") << kFactorsMessage << 0 << 0;
+        QTest::newRow("11 factors") << String("4") << String("11") << kFactorsMessage << 0 << 0;
+        QTest::newRow("leading zero") << String("07") << String("2") << "" << 7 << 2;
+        QTest::newRow("4.9 is 4") << String("4.9") << String("2") << "" << 4 << 2;
+        QTest::newRow("3.9 is 3") << String("3.9") << String("2") << kVariablesMessage << 0 << 0;
+        QTest::newRow("10.9 is 10") << String("4") << String("10.9") << "" << 4 << 10;
+        QTest::newRow("both out of range")
+            << String("3") << String("11") << kVariablesMessage << 0 << 0;
+    }
+
+    void theCountsAreCheckedInOrder() {
+        QFETCH(String, variables);
+        QFETCH(String, factors);
+        QFETCH(QString, message);
+        QFETCH(int, rows);
+        QFETCH(int, columns);
+        // Counts set directly: the key filter would refuse the ".".
+        enter(variables, factors, message.isEmpty() ? Ones(rows, columns) : "1",
+              message.isEmpty() ? Ones(columns, 1) : "1");
+        const QStringList shown = calculate();
+        if (message.isEmpty()) {
+            QCOMPARE(shown, QStringList());
+            // Each loading is a row of ones times a column of ones.
+            String expected;
+            for (int row = 0; row < rows; ++row) {
+                expected += std::to_string(columns) + "\r";
+            }
+            QCOMPARE(window->SmatrixFld()->Text(), expected);
+        } else {
+            QCOMPARE(shown, QStringList{message});
+            QVERIFY(!window->SmatrixFld()->Visible());
+        }
+    }
+
+    void emptyMatrixFieldsAreReportedOnceBothAreBuilt() {
+        enter("4", "2", "", "");
+        QCOMPARE(calculate(), QStringList{"No data in First-Order Pattern matrix field"});
+        enter("4", "2", Ones(4, 2), "");
+        QCOMPARE(calculate(), QStringList{"No data in Second-Order Pattern matrix field"});
+        QVERIFY(!window->SmatrixFld()->Visible());
+    }
+
+    void aMessageLeavesEverythingAsItWas() {
+        enter("4", "2", Ones(4, 2), Ones(2, 1));
+        QCOMPARE(calculate(), QStringList());
+        window->Nfactors()->SetText("11");
+        const Snapshot before = snapshot();
+        QVERIFY(before.resultShown && before.captionShown);
+        QCOMPARE(calculate(), QStringList{kFactorsMessage});
+        QVERIFY(snapshot() == before);
+    }
+
+    void clearEmptiesAllAndFocusesTheVariablesCount() {
+        enter("4", "2", Ones(4, 2), Ones(2, 1));
+        QCOMPARE(calculate(), QStringList());
+        window->PmatrixFld()->SetFocus();
+        click(window->ClearBtn());
+        QVERIFY(snapshot() == (Snapshot{"", "", "", "", "", false, false}));
+        QCOMPARE(QApplication::focusWidget(), window->Nvariables()->Widget());
+    }
+
+    void theKeyFilter_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("taken");
+        QTest::addColumn<int>("alerts");
+        for (const char* field : {"Nvariables", "Nfactors"}) {
+            const auto row = [field](const char* name, const char* keys, const char* taken,
+                                     int alerts) {
+                QTest::addRow("%s: %s", field, name) << field << keys << taken << alerts;
+            };
+            row("digits", "09", "09", 0);
+            row("letter", "a", "", 1);
+            row("point", ".", "", 1);
+            row("minus", "-", "", 1);
+            row("space", " ", "", 1);
+            row("digit between refusals", "x5.", "5", 2);
+            row("a third digit", "123", "12", 0);
+        }
+    }
+
+    void theKeyFilter() {
+        QFETCH(QString, field);
+        QFETCH(QString, keys);
+        QFETCH(QString, taken);
+        QFETCH(int, alerts);
+        auto control = std::dynamic_pointer_cast<TextField>(window->ControlByName(field.toStdString()));
+        type(control, keys);
+        QCOMPARE(QString::fromStdString(control->Text()), taken);
+        QCOMPARE(beeps, alerts);
+    }
+
+    void theKeyFilterAsTheFieldsMeetIt() {
+        for (const auto& field : {window->Nvariables(), window->Nfactors()}) {
+            // Keys whose text is a control character pass, with no sound.
+            QCOMPARE(window->Nvariables_KeyDown(*field, "\b"), false);
+            QCOMPARE(window->Nvariables_KeyDown(*field, Chr(127)), false);
+            QCOMPARE(window->Nfactors_KeyDown(*field, ""), false);
+            // A text of several characters is compared as a whole.
+            QCOMPARE(window->Nfactors_KeyDown(*field, "12"), false);
+            QCOMPARE(window->Nfactors_KeyDown(*field, "9a"), true);
+            QCOMPARE(beeps, 1);
+            beeps = 0;
+        }
+        // Editing keys still work in the fields.
+        type(window->Nvariables(), "42");
+        QTest::keyClick(window->Nvariables()->Widget(), Qt::Key_Left);
+        QTest::keyClick(window->Nvariables()->Widget(), Qt::Key_Backspace);
+        QCOMPARE(window->Nvariables()->Text(), String("2"));
+        QTest::keyClick(window->Nvariables()->Widget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->Nfactors()->Widget());
+        QCOMPARE(beeps, 0);
+    }
+
+    void aBadMatrixShowsTheLibrarysMessageAndKeepsTheTexts_data() {
+        QTest::addColumn<String>("first");
+        QTest::addColumn<String>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a row short of a value")
+            << String("1 2\r3 4\r5\r7 8") << Ones(2, 1) << "row 3 has 1 value; 2 expected"
+            << "RowColumnMismatch";
+        QTest::newRow("a word") << Ones(4, 2) << String("1\rabc") << "'abc' is not a number"
+                                << "BadArgumentException";
+        QTest::newRow("decimal comma")
+            << String("1 2\r3 4\r5 0,45\r7 8") << Ones(2, 1) << "row 3, value 2: '0,45'"
+            << "BadArgumentException";
+        QTest::newRow("too few rows") << Ones(3, 2) << Ones(2, 1) << "4 rows expected, 3 found"
+                                      << "RowColumnMismatch";
+    }
+
+    void aBadMatrixShowsTheLibrarysMessageAndKeepsTheTexts() {
+        QFETCH(String, first);
+        QFETCH(String, second);
+        QFETCH(QString, message);
+        QFETCH(QString, kind);
+        enter("4", "2", first, second);
+        const Snapshot before = snapshot();
+        BoxWatcher boxes;
+        click(window->CalculateBtn());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains(message), qPrintable(boxes.texts[0]));
+        QVERIFY2(boxes.details[0].contains(kind), qPrintable(boxes.details[0]));
+        QVERIFY(snapshot() == before);
+        // The program goes on: the next Calculate works.
+        enter("4", "2", Ones(4, 2), Ones(2, 1));
+        QCOMPARE(calculate(), QStringList());
+    }
+
+    void aFailedProductLeavesTheEarlierResultShown() {
+        enter("4", "2", Ones(4, 2), Ones(2, 1));
+        QCOMPARE(calculate(), QStringList());
+        const String earlier = window->SmatrixFld()->Text();
+        enter("4", "2", "1e300 1\r1 1\r1 1\r1 1", "1e300\r1");
+        BoxWatcher boxes;
+        click(window->CalculateBtn());
+        QCOMPARE(boxes.details, QStringList{"(OverflowOrUnderflowException)"});
+        QCOMPARE(window->SmatrixFld()->Text(), earlier);
+        QVERIFY(window->SmatrixFld()->Visible() && window->QLtext()->Visible());
+    }
+};
+
+QTEST_MAIN(CalculationTest)
+#include "test_calculation.moc"

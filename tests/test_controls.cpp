@@ -1,0 +1,528 @@
+// The controls on real widgets: properties by name, text and line ends, the
+// key filter and the field's limits, tab order, styled text, presses on
+// pictures, anchoring, and pictures from the resources.
+#include "Controls.h"
+#include "Picture.h"
+#include "Runtime.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <functional>
+
+Q_DECLARE_METATYPE(String)
+Q_DECLARE_METATYPE(PropertyValue)
+
+namespace {
+
+// A resizeable window whose controls the test builds; it notes the keys and
+// presses that reach the window itself.
+class FormWindow : public Window {
+public:
+    explicit FormWindow(std::function<void(FormWindow&)> build)
+        : Window("FormWnd.FormWnd"), build(std::move(build)) {}
+
+    void Layout() override {
+        SetProperties({{"Width", 400},
+                       {"Height", 300},
+                       {"Resizeable", true},
+                       {"Visible", true},
+                       {"MenuBarVisible", false}});
+    }
+    void CreateControls() override { build(*this); }
+    bool Event_KeyDown(const String& key) override {
+        keys.push_back(key);
+        return false;
+    }
+    bool Event_MouseDown(int64_t x, int64_t y) override {
+        presses.emplace_back(x, y);
+        return false;
+    }
+
+    template <typename C> std::shared_ptr<C> Add(const String& name, const PropertyTable& look) {
+        std::shared_ptr<C> control = New<C>();
+        control->Constructor();
+        AddControl(name, control);
+        std::dynamic_pointer_cast<C>(ControlByName(name))->SetProperties(look);
+        return control;
+    }
+
+    template <typename C> std::shared_ptr<C> Get(const String& name) {
+        return std::dynamic_pointer_cast<C>(ControlByName(name));
+    }
+
+    std::vector<String> keys;
+    std::vector<std::pair<int64_t, int64_t>> presses;
+
+private:
+    std::function<void(FormWindow&)> build;
+};
+
+std::shared_ptr<FormWindow> OpenForm(std::function<void(FormWindow&)> build) {
+    auto window = std::make_shared<FormWindow>(std::move(build));
+    window->Constructor();
+    if (!QTest::qWaitForWindowActive(window->Widget())) {
+        qWarning("the form did not become active");
+    }
+    return window;
+}
+
+PropertyTable At(int left, int top, int width, int height, PropertyTable more = {}) {
+    PropertyTable table = {{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}};
+    table.insert(table.end(), more.begin(), more.end());
+    return table;
+}
+
+// The count field's look: two digits at most.
+const PropertyTable kCountField = At(10, 10, 40, 20,
+                                     {{"MaximumCharactersAllowed", 2},
+                                      {"ValidationMask", "##"},
+                                      {"TextAlignment", 2},
+                                      {"FontName", "System"},
+                                      {"FontSize", 12}});
+
+QLineEdit* LineEdit(const std::shared_ptr<TextField>& field) {
+    return static_cast<QLineEdit*>(field->Widget());
+}
+
+QTextEdit* Editor(const std::shared_ptr<TextArea>& area) {
+    return static_cast<QTextEdit*>(area->Widget());
+}
+
+} // namespace
+
+class ControlsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        int argc = 1;
+        char name[] = "quillet";
+        char* argv[] = {name, nullptr};
+        RuntimeInit(argc, argv);
+    }
+
+    void cleanup() {
+        RuntimePerformFinalizers();
+        QTest::qWait(0);
+    }
+
+    void eachClassRefusesPropertiesItHasNot_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<String>("property");
+        QTest::newRow("field") << "TextField" << String("Caption");
+        QTest::newRow("area") << "TextArea" << String("Password");
+        QTest::newRow("button") << "PushButton" << String("ValidationMask");
+        QTest::newRow("label") << "Label" << String("Hint");
+        QTest::newRow("canvas") << "Canvas" << String("FontName");
+        QTest::newRow("timer") << "Timer" << String("Left");
+        QTest::newRow("any") << "TextField" << String("Colour");
+    }
+
+    void eachClassRefusesPropertiesItHasNot() {
+        QFETCH(QString, kind);
+        QFETCH(String, property);
+        auto window = OpenForm([](FormWindow&) {});
+        std::shared_ptr<Control> control;
+        if (kind == "TextField") {
+            control = window->New<TextField>();
+        } else if (kind == "TextArea") {
+            control = window->New<TextArea>();
+        } else if (kind == "PushButton") {
+            control = window->New<PushButton>();
+        } else if (kind == "Label") {
+            control = window->New<Label>();
+        } else if (kind == "Canvas") {
+            control = window->New<Canvas>();
+        } else {
+            control = window->New<Timer>();
+        }
+        window->AddControl("Subject", control);
+        try {
+            control->SetProperties({{property, int64_t(1)}});
+            QFAIL("the property was taken");
+        } catch (const RuntimeException& error) {
+            QCOMPARE(error.Message, "The control Subject has no property " + property);
+        }
+    }
+
+    void valuesTheControlCannotHonourAreRefused_data() {
+        QTest::addColumn<String>("property");
+        QTest::addColumn<PropertyValue>("value");
+        QTest::newRow("a limit") << String("MaximumCharactersAllowed") << PropertyValue(int64_t(5));
+        QTest::newRow("a mask") << String("ValidationMask") << PropertyValue(String("##"));
+        QTest::newRow("one line") << String("Multiline") << PropertyValue(false);
+        QTest::newRow("a mistyped value") << String("ReadOnly") << PropertyValue(String("yes"));
+    }
+
+    void valuesTheControlCannotHonourAreRefused() {
+        QFETCH(String, property);
+        QFETCH(PropertyValue, value);
+        auto window = OpenForm([](FormWindow&) {});
+        auto area = window->New<TextArea>();
+        window->AddControl("Area", area);
+        QVERIFY_THROWS_EXCEPTION(RuntimeException, area->SetProperties({{property, value}}));
+    }
+
+    void aTextAreaReadsCarriageReturns_data() {
+        QTest::addColumn<String>("set");
+        QTest::addColumn<String>("read");
+        QTest::newRow("CR") << String("1 2\r3 4") << String("1 2\r3 4");
+        QTest::newRow("LF") << String("1 2\n3 4") << String("1 2\r3 4");
+        QTest::newRow("CRLF") << String("1 2\r\n3 4\r\n") << String("1 2\r3 4\r");
+        QTest::newRow("empty lines")
+            << String("a\r\n\r\nb\n\nc\r\rd") << String("a\r\rb\r\rc\r\rd");
+        QTest::newRow("tabs and no-break spaces")
+            << String(".83\t.00\u00a0x") << String(".83\t.00\u00a0x");
+        QTest::newRow("empty") << String() << String();
+    }
+
+    void aTextAreaReadsCarriageReturns() {
+        QFETCH(String, set);
+        QFETCH(String, read);
+        auto window = OpenForm([&set](FormWindow& form) {
+            form.Add<TextArea>("Area", At(10, 10, 200, 100, {{"Value", set}}));
+        });
+        QCOMPARE(window->Get<TextArea>("Area")->Text(), read);
+        window->Get<TextArea>("Area")->SetText(set);
+        QCOMPARE(window->Get<TextArea>("Area")->Text(), read);
+    }
+
+    void typedAndPastedLineEndsReadAsCarriageReturns() {
+        auto window =
+            OpenForm([](FormWindow& form) { form.Add<TextArea>("Area", At(10, 10, 200, 100)); });
+        auto area = window->Get<TextArea>("Area");
+        area->SetFocus();
+        QTest::keyClicks(Editor(area), "1");
+        QTest::keyClick(Editor(area), Qt::Key_Return);
+        QApplication::clipboard()->setText("2\r\n3\n4");
+        Editor(area)->paste();
+        QCOMPARE(area->Text(), String("1\r2\r3\r4"));
+    }
+
+    void labelsAndButtonsShowTheirTexts() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<Label>("Caption", At(10, 10, 200, 40, {{"Value", "two\rlines"}}));
+            form.Add<PushButton>("Go", At(10, 60, 80, 30, {{"Caption", "Calculate"}}));
+        });
+        QCOMPARE(window->Get<Label>("Caption")->Text(), String("two\rlines"));
+        QCOMPARE(window->Get<PushButton>("Go")->Caption(), String("Calculate"));
+        QCOMPARE(static_cast<QPushButton*>(window->Get<PushButton>("Go")->Widget())->text(),
+                 QString("Calculate"));
+    }
+
+    void keyDownSeesEachKeyAndTrueRefusesIt() {
+        std::vector<String> seen;
+        auto window = OpenForm([&seen](FormWindow& form) {
+            auto field = form.Add<TextField>("Count", At(10, 10, 80, 20));
+            field->KeyDown = [&seen](TextField&, const String& key) {
+                seen.push_back(key);
+                return !(key >= "0" && key <= "9");
+            };
+        });
+        QTest::keyClicks(LineEdit(window->Get<TextField>("Count")), "4x2");
+        QCOMPARE(seen, (std::vector<String>{"4", "x", "2"}));
+        QCOMPARE(window->Get<TextField>("Count")->Text(), String("42"));
+    }
+
+    void keysWithoutTextReachTheFilterAsControlCharacters_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<String>("text");
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << 0 << Chr(8);
+        QTest::newRow("tab") << int(Qt::Key_Tab) << 0 << Chr(9);
+        QTest::newRow("return") << int(Qt::Key_Return) << 0 << Chr(13);
+        QTest::newRow("enter") << int(Qt::Key_Enter) << 0 << Chr(13);
+        QTest::newRow("escape") << int(Qt::Key_Escape) << 0 << Chr(27);
+        QTest::newRow("delete") << int(Qt::Key_Delete) << 0 << Chr(127);
+        QTest::newRow("left") << int(Qt::Key_Left) << 0 << Chr(28);
+        QTest::newRow("right") << int(Qt::Key_Right) << 0 << Chr(29);
+        QTest::newRow("up") << int(Qt::Key_Up) << 0 << Chr(30);
+        QTest::newRow("down") << int(Qt::Key_Down) << 0 << Chr(31);
+        QTest::newRow("home") << int(Qt::Key_Home) << 0 << Chr(1);
+        QTest::newRow("end") << int(Qt::Key_End) << 0 << Chr(4);
+        QTest::newRow("page up") << int(Qt::Key_PageUp) << 0 << Chr(11);
+        QTest::newRow("page down") << int(Qt::Key_PageDown) << 0 << Chr(12);
+        QTest::newRow("ctrl with a letter") << int(Qt::Key_A) << int(Qt::ControlModifier) << Chr(1);
+        QTest::newRow("a key that types nothing") << int(Qt::Key_F1) << 0 << String();
+    }
+
+    void keysWithoutTextReachTheFilterAsControlCharacters() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(String, text);
+        std::vector<String> seen;
+        auto window = OpenForm([&seen](FormWindow& form) {
+            auto field = form.Add<TextField>("Count", At(10, 10, 80, 20));
+            field->KeyDown = [&seen](TextField&, const String& key) {
+                seen.push_back(key);
+                return false;
+            };
+        });
+        QTest::keyClick(LineEdit(window->Get<TextField>("Count")), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(seen, std::vector<String>{text});
+    }
+
+    void aModifierAloneIsNoKey() {
+        std::vector<String> seen;
+        auto window = OpenForm([&seen](FormWindow& form) {
+            auto field = form.Add<TextField>("Count", At(10, 10, 80, 20));
+            field->KeyDown = [&seen](TextField&, const String& key) {
+                seen.push_back(key);
+                return false;
+            };
+        });
+        for (Qt::Key key : {Qt::Key_Shift, Qt::Key_Control, Qt::Key_Alt, Qt::Key_Meta}) {
+            QTest::keyClick(LineEdit(window->Get<TextField>("Count")), key);
+            QTest::keyClick(window->Widget(), key);
+        }
+        QVERIFY(seen.empty());
+        QVERIFY(window->keys.empty());
+    }
+
+    void aCountFieldHoldsTwoDigitsTypedOrPasted_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<String>("text");
+        QTest::newRow("two digits") << "42"
+                                    << "" << String("42");
+        QTest::newRow("a third digit") << "123"
+                                       << "" << String("12");
+        QTest::newRow("a letter") << "4x"
+                                  << "" << String("4");
+        QTest::newRow("pasted digits") << ""
+                                       << "42" << String("42");
+        QTest::newRow("pasted, too long") << ""
+                                          << "1234" << String("12");
+        QTest::newRow("pasted onto a digit") << "7"
+                                             << "89" << String("78");
+        QTest::newRow("pasted with a letter") << ""
+                                              << "4x" << String("");
+        QTest::newRow("pasted line") << ""
+                                     << "5\n"
+                                     << String("");
+    }
+
+    void aCountFieldHoldsTwoDigitsTypedOrPasted() {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(String, text);
+        auto window = OpenForm([](FormWindow& form) { form.Add<TextField>("Count", kCountField); });
+        QLineEdit* field = LineEdit(window->Get<TextField>("Count"));
+        QTest::keyClicks(field, typed);
+        if (!pasted.isEmpty()) {
+            QApplication::clipboard()->setText(pasted);
+            field->paste();
+        }
+        QCOMPARE(window->Get<TextField>("Count")->Text(), text);
+    }
+
+    void tabFollowsTabIndexAndSkipsControlsThatAreNoTabStop() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextField>("Third", At(10, 10, 80, 20, {{"TabIndex", 2}}));
+            form.Add<TextField>("First", At(10, 40, 80, 20, {{"TabIndex", 0}}));
+            form.Add<PushButton>("Button",
+                                 At(10, 70, 80, 20, {{"TabIndex", 1}, {"TabStop", false}}));
+            form.Add<TextArea>("Skipped",
+                               At(10, 100, 80, 40, {{"TabIndex", 1}, {"TabStop", false}}));
+            form.Add<TextField>("Fourth", At(10, 150, 80, 20, {{"TabIndex", 3}}));
+        });
+        window->Get<TextField>("First")->SetFocus();
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(order, (QStringList{"First", "Third", "Fourth", "First"}));
+    }
+
+    void tabTypesATabOnlyInAnAreaThatAllowsTabs_data() {
+        QTest::addColumn<bool>("allowTabs");
+        QTest::addColumn<String>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("allowed") << true << String("1\t2") << "Area";
+        QTest::newRow("not allowed") << false << String("12") << "Next";
+    }
+
+    void tabTypesATabOnlyInAnAreaThatAllowsTabs() {
+        QFETCH(bool, allowTabs);
+        QFETCH(String, text);
+        QFETCH(QString, focus);
+        auto window = OpenForm([allowTabs](FormWindow& form) {
+            form.Add<TextArea>("Area", At(10, 10, 200, 100, {{"AllowTabs", allowTabs}}));
+            form.Add<TextField>("Next", At(10, 120, 80, 20, {{"TabIndex", 1}}));
+        });
+        auto area = window->Get<TextArea>("Area");
+        area->SetFocus();
+        QTest::keyClicks(Editor(area), "1");
+        QTest::keyClick(Editor(area), Qt::Key_Tab);
+        QTest::keyClicks(Editor(area), "2");
+        QCOMPARE(area->Text(), text);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    }
+
+    void boldCoversARunOfCharactersLineEndsIncluded() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Help", At(0, 0, 300, 200,
+                                          {{"Value", "Quillet\r\rIntroduction\rInput"},
+                                           {"ReadOnly", true},
+                                           {"AllowStyledText", true}}));
+        });
+        auto help = window->Get<TextArea>("Help");
+        help->StyledText().Bold(0, 9, true);
+        for (int64_t at = 0; at < 9; ++at) {
+            QVERIFY2(help->StyledText().Bold(at), qPrintable(QString::number(at)));
+        }
+        QVERIFY(!help->StyledText().Bold(9));
+        QVERIFY(!help->StyledText().Bold(22));
+        // What the user sees: the title bold, the introduction plain.
+        QTextDocument* document = Editor(help)->document();
+        QVERIFY(document->findBlockByNumber(0).begin().fragment().charFormat().fontWeight() >=
+                QFont::Bold);
+        QVERIFY(document->findBlockByNumber(2).begin().fragment().charFormat().fontWeight() <
+                QFont::Bold);
+        QCOMPARE(help->Text(), String("Quillet\r\rIntroduction\rInput"));
+    }
+
+    void boldCountsCharactersNotCodeUnits() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Area", At(0, 0, 300, 200, {{"Value", "\U0001F600ab"}}));
+        });
+        auto area = window->Get<TextArea>("Area");
+        area->StyledText().Bold(1, 1, true);
+        QVERIFY(!area->StyledText().Bold(0));
+        QVERIFY(area->StyledText().Bold(1));
+        QVERIFY(!area->StyledText().Bold(2));
+    }
+
+    void aCanvasPressGoesToItsHandlerOrElseToTheWindow() {
+        std::vector<std::pair<int64_t, int64_t>> helpPresses;
+        auto window = OpenForm([&helpPresses](FormWindow& form) {
+            auto help = form.Add<Canvas>("Help", At(50, 60, 48, 48));
+            help->MouseDown = [&helpPresses](Canvas&, int64_t x, int64_t y) {
+                helpPresses.emplace_back(x, y);
+                return false;
+            };
+            form.Add<Canvas>("Logo", At(200, 10, 100, 100));
+        });
+        QWidget* area = window->ContentArea();
+        QTest::mouseClick(area->findChild<QWidget*>("Help"), Qt::LeftButton, {}, QPoint(5, 7));
+        QTest::mouseClick(area->findChild<QWidget*>("Logo"), Qt::LeftButton, {}, QPoint(5, 7));
+        QCOMPARE(helpPresses, (std::vector<std::pair<int64_t, int64_t>>{{5, 7}}));
+        QCOMPARE(window->presses, (std::vector<std::pair<int64_t, int64_t>>{{205, 17}}));
+    }
+
+    void aCanvasDrawsItsBackdropAtItsTopLeftUnscaled() {
+        QPixmap square(10, 10);
+        square.fill(Qt::red);
+        auto window = OpenForm([&square](FormWindow& form) {
+            auto canvas = form.Add<Canvas>("Picture", At(20, 20, 30, 30));
+            canvas->SetBackdrop(std::make_shared<Picture>(square));
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
+        const QImage shot = window->ContentArea()->grab().toImage();
+        QCOMPARE(shot.pixelColor(25, 25), QColor(Qt::red));
+        QVERIFY(shot.pixelColor(35, 35) != QColor(Qt::red));
+    }
+
+    void lockedEdgesFollowTheWindowAsItResizes_data() {
+        QTest::addColumn<bool>("left");
+        QTest::addColumn<bool>("top");
+        QTest::addColumn<bool>("right");
+        QTest::addColumn<bool>("bottom");
+        QTest::addColumn<QRect>("after");
+        QTest::newRow("top left") << true << true << false << false << QRect(10, 250, 380, 20);
+        QTest::newRow("all four: stretches")
+            << true << true << true << true << QRect(10, 250, 480, 70);
+        QTest::newRow("right and bottom: moves")
+            << false << false << true << true << QRect(110, 300, 380, 20);
+    }
+
+    void lockedEdgesFollowTheWindowAsItResizes() {
+        QFETCH(bool, left);
+        QFETCH(bool, top);
+        QFETCH(bool, right);
+        QFETCH(bool, bottom);
+        QFETCH(QRect, after);
+        auto window = OpenForm([=](FormWindow& form) {
+            form.Add<Label>("Notice", At(10, 250, 380, 20,
+                                         {{"LockLeft", left},
+                                          {"LockTop", top},
+                                          {"LockRight", right},
+                                          {"LockBottom", bottom}}));
+        });
+        QWidget* notice = window->ContentArea()->findChild<QWidget*>("Notice");
+        QCOMPARE(notice->geometry(), QRect(10, 250, 380, 20));
+        window->Widget()->resize(window->Widget()->size() + QSize(100, 50));
+        QTRY_COMPARE(notice->geometry(), after);
+    }
+
+    void fontsComeFromTheSystem() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Matrix",
+                               At(0, 0, 100, 100, {{"FontName", "Courier"}, {"FontSize", 11}}));
+            form.Add<Label>(
+                "Caption",
+                At(0, 120, 100, 20, {{"FontName", "System"}, {"FontSize", 12}, {"Bold", true}}));
+        });
+        const QFont matrix = window->Get<TextArea>("Matrix")->Widget()->font();
+        QCOMPARE(matrix.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+        // Sizes in points of the forms' 72 to the inch: pixels here.
+        QCOMPARE(matrix.pixelSize(), 11);
+        const QFont caption = window->Get<Label>("Caption")->Widget()->font();
+        QCOMPARE(caption.family(), QApplication::font().family());
+        QCOMPARE(caption.pixelSize(), 12);
+        QVERIFY(caption.bold());
+    }
+
+    void aPushButtonActsWhenPressed() {
+        int pressed = 0;
+        auto window = OpenForm([&pressed](FormWindow& form) {
+            auto button = form.Add<PushButton>(
+                "Go", At(10, 10, 80, 30, {{"Caption", "Go"}, {"Default", true}}));
+            button->Action = [&pressed](PushButton&) { ++pressed; };
+        });
+        auto* button = static_cast<QPushButton*>(window->Get<PushButton>("Go")->Widget());
+        QVERIFY(button->isDefault());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+    }
+
+    void controlsShowAndHide() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Result", At(10, 10, 80, 80, {{"Visible", false}}));
+        });
+        auto result = window->Get<TextArea>("Result");
+        QVERIFY(!result->Visible());
+        result->SetVisible(true);
+        QVERIFY(result->Visible());
+        QVERIFY(result->Widget()->isVisible());
+        window->Hide();
+        QVERIFY(result->Visible());
+    }
+
+    void picturesComeFromTheResourcesOnEachAsking() {
+        int reads = 0;
+        RuntimeSetTraceHook(
+            [&reads](const String& step) { reads += step == "Picture.OpenFromApp"; });
+        std::shared_ptr<Picture> help = Picture::OpenFromApp("Q.png");
+        QVERIFY(help);
+        QCOMPARE(help->Width(), int64_t(48));
+        QCOMPARE(help->Height(), int64_t(48));
+        QVERIFY(!Picture::OpenFromApp("missing.png"));
+        QVERIFY(!Picture::OpenFromApp(""));
+        RuntimeSetTraceHook({});
+        QCOMPARE(reads, 3);
+    }
+};
+
+QTEST_MAIN(ControlsTest)
+#include "test_controls.moc"

@@ -1,0 +1,310 @@
+// The help window: one window with the read-only help text and its bold
+// title, its menus, and a fresh window after a close.
+#include "app/ControlWnd.h"
+#include "app/Startup.h"
+#include "windows/AboutWnd.h"
+#include "windows/DescriptionWnd.h"
+#include "windows/HelpText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+std::shared_ptr<class DescriptionWnd> LiveHelpWindow() {
+    return std::static_pointer_cast<class DescriptionWnd>(
+        GetImplicitWindow("DescriptionWnd.DescriptionWnd"));
+}
+
+std::shared_ptr<class ControlWnd> LiveMainWindow() {
+    return std::static_pointer_cast<class ControlWnd>(GetImplicitWindow("ControlWnd.ControlWnd"));
+}
+
+QTextEdit* AreaOf(class DescriptionWnd& help) {
+    return qobject_cast<QTextEdit*>(help.DescribeFld2()->Widget());
+}
+
+int ScrollOf(class DescriptionWnd& help) {
+    return AreaOf(help)->verticalScrollBar()->value();
+}
+
+// Opens the menu of that title in the window's menu bar, as the user does, and
+// hands it over open; null when there is no such menu.
+QMenu* Open(Window& window, const QString& menuTitle) {
+    auto* bar = window.Widget()->findChild<QMenuBar*>();
+    if (!bar) {
+        return nullptr;
+    }
+    for (QAction* title : bar->actions()) {
+        if (title->text() == menuTitle && title->menu()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            return QTest::qWaitForWindowExposed(title->menu()) ? title->menu() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+QAction* ItemOf(QMenu& menu, const QString& itemText) {
+    const QList<QAction*> items = menu.actions();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](QAction* item) { return item->text() == itemText; });
+    return found == items.end() ? nullptr : *found;
+}
+
+// Chooses the item as the user does; false when it is not there or greyed.
+bool Choose(Window& window, const QString& menuTitle, const QString& itemText) {
+    QMenu* menu = Open(window, menuTitle);
+    QAction* item = menu ? ItemOf(*menu, itemText) : nullptr;
+    if (!item || !item->isEnabled()) {
+        if (menu) {
+            menu->close();
+        }
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return true;
+}
+
+// The help window, shown with the focus in its text, as after a click into the
+// text.
+std::shared_ptr<class DescriptionWnd> FocusedHelpWindow() {
+    std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
+    help->Show();
+    if (!QTest::qWaitForWindowExposed(help->Widget())) {
+        return nullptr;
+    }
+    QTest::mouseClick(AreaOf(*help)->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
+    return help->Widget()->focusWidget() == AreaOf(*help) ? help : nullptr;
+}
+
+} // namespace
+
+class DescriptionWndTest : public QObject {
+    Q_OBJECT
+
+    std::vector<String> steps;
+
+    bool quitRequested() const { return std::count(steps.begin(), steps.end(), "Quit") > 0; }
+
+private slots:
+    // Each test starts the program as main does, short of its default window.
+    void init() {
+        steps.clear();
+        RuntimeSetTraceHook([this](const String& step) {
+            if (step == "UnhandledException" || step == "Quit") {
+                steps.push_back(step);
+            }
+        });
+        int argc = 1;
+        char name[] = "quillet";
+        char* argv[] = {name, nullptr};
+        RuntimeInit(argc, argv);
+        RuntimePerformInitializers(ProgramClasses());
+        RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
+        EarlyStartup();
+    }
+
+    // Closes every window; the About window that the main window makes on
+    // becoming active has its timer stopped first, so that closing it hands
+    // nothing over.
+    void cleanup() {
+        while (!LiveWindows().empty()) {
+            const std::shared_ptr<Window> window = LiveWindows().front();
+            if (auto about = std::dynamic_pointer_cast<class AboutWnd>(window)) {
+                about->Timer1()->SetProperties({{"RunMode", 0}});
+            }
+            window->Close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        RuntimeSetTraceHook({});
+        QCOMPARE(std::count(steps.begin(), steps.end(), "UnhandledException"), 0);
+    }
+
+    void looksAsDesigned() {
+        const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
+        QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
+        QWidget* frame = help->Widget();
+        QCOMPARE(frame->windowTitle(), QString("Description"));
+        QCOMPARE(help->ContentArea()->size(), QSize(450, 500));
+        QCOMPARE(frame->windowType(), Qt::Window);
+        QVERIFY(frame->minimumSize() != frame->maximumSize());
+        QVERIFY(frame->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(frame->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(help->MenuBar(), std::shared_ptr<MenuBar>(Menu()));
+
+        QTextEdit* area = AreaOf(*help);
+        QCOMPARE(area->geometry(), QRect(-1, -1, 452, 485));
+        QCOMPARE(help->DescribeFld2()->Text(), HelpText());
+        QVERIFY(area->isReadOnly());
+        QCOMPARE(area->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+
+        // The text follows all four edges.
+        frame->resize(frame->size() + QSize(100, 50));
+        QTRY_COMPARE(help->ContentArea()->size(), QSize(550, 550));
+        QCOMPARE(area->geometry(), QRect(-1, -1, 552, 535));
+    }
+
+    void onlyTheTitleLineIsBold() {
+        const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
+        StyledText styled = help->DescribeFld2()->StyledText();
+        const int64_t length = Len(HelpText());
+        QStringList wrong;
+        for (int64_t position = 0; position < length; ++position) {
+            if (styled.Bold(position) != (position < 9)) {
+                wrong << QString::number(position);
+            }
+        }
+        QCOMPARE(wrong, QStringList());
+    }
+
+    void askedAgainItIsTheSameWindow() {
+        const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
+        QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
+        AreaOf(*help)->verticalScrollBar()->setValue(300);
+        for (int again = 0; again < 2; ++again) {
+            const std::shared_ptr<class DescriptionWnd> same = DescriptionWnd();
+            same->Show();
+            QCOMPARE(same, help);
+        }
+        const std::vector<std::shared_ptr<Window>> live = LiveWindows();
+        QCOMPARE(std::count_if(live.begin(), live.end(),
+                               [](const std::shared_ptr<Window>& window) {
+                                   return window->FullName() == "DescriptionWnd.DescriptionWnd";
+                               }),
+                 1);
+        QVERIFY(help->Visible());
+        QCOMPARE(ScrollOf(*help), 300);
+    }
+
+    void closedItComesBackFresh_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("File > Close") << true;
+        QTest::newRow("the close box") << false;
+    }
+
+    void closedItComesBackFresh() {
+        QFETCH(bool, byMenu);
+        const std::shared_ptr<class ControlWnd> main = ControlWnd();
+        const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
+        QVERIFY(help);
+        QTextEdit* area = AreaOf(*help);
+        area->verticalScrollBar()->setValue(300);
+        QTextCursor selection(area->document());
+        selection.setPosition(20);
+        selection.setPosition(30, QTextCursor::KeepAnchor);
+        area->setTextCursor(selection);
+        if (byMenu) {
+            QVERIFY(Choose(*help, "File", "Close"));
+        } else {
+            help->Widget()->close();
+        }
+        QVERIFY(!LiveHelpWindow());
+        QVERIFY(!quitRequested());
+        QCOMPARE(LiveMainWindow(), main);
+        QVERIFY(main->Visible());
+
+        const std::shared_ptr<class DescriptionWnd> fresh = DescriptionWnd();
+        QVERIFY(fresh != help);
+        QVERIFY(QTest::qWaitForWindowExposed(fresh->Widget()));
+        QCOMPARE(ScrollOf(*fresh), 0);
+        QVERIFY(!AreaOf(*fresh)->textCursor().hasSelection());
+        QVERIFY(fresh->DescribeFld2()->StyledText().Bold(0));
+        QVERIFY(fresh->DescribeFld2()->StyledText().Bold(8));
+    }
+
+    void theTextCannotBeChanged_data() {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("typing") << QKeySequence(Qt::Key_X);
+        QTest::newRow("Return") << QKeySequence(Qt::Key_Return);
+        QTest::newRow("Backspace") << QKeySequence(Qt::Key_Backspace);
+        QTest::newRow("Delete") << QKeySequence(Qt::Key_Delete);
+        QTest::newRow("Ctrl+V") << QKeySequence(Qt::CTRL | Qt::Key_V);
+        QTest::newRow("Ctrl+X") << QKeySequence(Qt::CTRL | Qt::Key_X);
+        QTest::newRow("Ctrl+Z") << QKeySequence(Qt::CTRL | Qt::Key_Z);
+    }
+
+    void theTextCannotBeChanged() {
+        QFETCH(QKeySequence, keys);
+        QGuiApplication::clipboard()->setText("pasted");
+        const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
+        QVERIFY(help);
+        QTextEdit* area = AreaOf(*help);
+        // With all of it selected, any edit that got through would show.
+        area->selectAll();
+        QTest::keySequence(area, keys);
+        QCOMPARE(help->DescribeFld2()->Text(), HelpText());
+    }
+
+    void itsMenusOfferWhatItServes() {
+        const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
+        QVERIFY(help);
+        const std::pair<QString, QStringList> menus[] = {
+            {"File", {"Close", "Quit"}},
+            {"Edit", {"Copy"}},
+            {"Window", {"Control"}},
+        };
+        for (const auto& [title, enabled] : menus) {
+            QMenu* menu = Open(*help, title);
+            QVERIFY(menu);
+            QStringList shownEnabled;
+            for (const QAction* item : menu->actions()) {
+                if (!item->isSeparator() && item->isEnabled()) {
+                    shownEnabled << item->text();
+                }
+            }
+            menu->close();
+            QCOMPARE(shownEnabled, enabled);
+        }
+    }
+
+    void aSelectionCanBeCopied_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Edit > Copy") << true;
+        QTest::newRow("Ctrl+C") << false;
+    }
+
+    void aSelectionCanBeCopied() {
+        QFETCH(bool, byMenu);
+        QGuiApplication::clipboard()->clear();
+        const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
+        QVERIFY(help);
+        QTextEdit* area = AreaOf(*help);
+        // A double click on the title selects it.
+        QTextCursor inTitle(area->document());
+        inTitle.setPosition(3);
+        QTest::mouseDClick(area->viewport(), Qt::LeftButton, {},
+                           area->cursorRect(inTitle).center());
+        QCOMPARE(area->textCursor().selectedText(), QString("Quillet"));
+        if (byMenu) {
+            QVERIFY(Choose(*help, "Edit", "Copy"));
+        } else {
+            QTest::keySequence(area, QKeySequence(Qt::CTRL | Qt::Key_C));
+        }
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("Quillet"));
+    }
+
+    void windowControlBringsTheMainWindow() {
+        const std::shared_ptr<class ControlWnd> main = ControlWnd();
+        main->Hide();
+        const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
+        QVERIFY(help);
+        QVERIFY(Choose(*help, "Window", "Control"));
+        QVERIFY(main->Visible());
+        QCOMPARE(LiveHelpWindow(), help);
+        QVERIFY(help->Visible());
+        QVERIFY(!quitRequested());
+    }
+};
+
+QTEST_MAIN(DescriptionWndTest)
+#include "test_descriptionwnd.moc"

@@ -1,0 +1,218 @@
+// The shared menu bar: one object, fourteen named items in a fixed shape,
+// found by name through a window's menu bar and shown in its Qt menu bar.
+#include "app/Menu.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <thread>
+
+namespace {
+
+// A window of the program with nothing but the shared menu bar.
+class BareWindow : public MenuWindow {
+public:
+    BareWindow() : MenuWindow("MenuTest.BareWindow") {}
+    void Layout() override { SetMenuBar(::Menu()); }
+};
+
+using ItemAccessor = std::function<std::shared_ptr<MenuItem>(MenuWindow&)>;
+
+const std::map<QString, ItemAccessor> kAccessors = {
+    {"UntitledMenu3", &MenuWindow::UntitledMenu3},
+    {"FileMenu", &MenuWindow::FileMenu},
+    {"CloseMenuItem", &MenuWindow::CloseMenuItem},
+    {"FileQuit", [](MenuWindow& window) { return window.FileQuit(); }},
+    {"EditMenu", &MenuWindow::EditMenu},
+    {"EditUndo", &MenuWindow::EditUndo},
+    {"UntitledMenu1", &MenuWindow::UntitledMenu1},
+    {"EditCut", &MenuWindow::EditCut},
+    {"EditCopy", &MenuWindow::EditCopy},
+    {"EditPaste", &MenuWindow::EditPaste},
+    {"WindowMenu", &MenuWindow::WindowMenu},
+    {"ControlMenuItem", &MenuWindow::ControlMenuItem},
+    {"AboutMenuItem", &MenuWindow::AboutMenuItem},
+    {"DescriptionMenuItem", &MenuWindow::DescriptionMenuItem},
+};
+
+int CountNamed(const MenuItem& item, const String& name) {
+    int count = 0;
+    for (const std::shared_ptr<MenuItem>& child : item.Children()) {
+        count += (child->Name == name) + CountNamed(*child, name);
+    }
+    return count;
+}
+
+QStringList NamesOf(const std::vector<std::shared_ptr<MenuItem>>& items) {
+    QStringList names;
+    for (const std::shared_ptr<MenuItem>& item : items) {
+        names << QString::fromStdString(item->Name);
+    }
+    return names;
+}
+
+// A Qt menu as the user sees it: "text|shortcut" per item, "-" per separator.
+QStringList Shown(const QMenu& menu) {
+    QStringList shown;
+    for (const QAction* action : menu.actions()) {
+        shown << (action->isSeparator()
+                      ? QString("-")
+                      : action->text() + "|" +
+                            action->shortcut().toString(QKeySequence::PortableText));
+    }
+    return shown;
+}
+
+} // namespace
+
+class MenuTest : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<BareWindow> window;
+
+private slots:
+    // Runs first: the menu bar must not have been built yet in this process.
+    // Off the main thread the framework refuses to attach the first menu.
+    void aFailedBuildLeavesNothingBehind() {
+        bool refused = false;
+        std::thread([&refused] {
+            try {
+                ::Menu();
+            } catch (const ThreadAccessingUIException&) {
+                refused = true;
+            }
+        }).join();
+        QVERIFY(refused);
+
+        const std::shared_ptr<class Menu> bar = ::Menu();
+        QVERIFY(bar);
+        QCOMPARE(bar->Children().size(), size_t(4));
+    }
+
+    // Opens the window that the later tests look through.
+    void isOneObjectForEveryWindow() {
+        window = std::make_shared<BareWindow>();
+        window->Constructor();
+        const std::shared_ptr<class Menu> bar = ::Menu();
+        QVERIFY(bar);
+        QCOMPARE(::Menu(), bar);
+        QCOMPARE(window->MenuBar(), std::static_pointer_cast<MenuBar>(bar));
+    }
+
+    void findsEachItemByName_data() {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<bool>("autoEnabled");
+        QTest::addColumn<QString>("shortcut");
+        // name, parent (empty: the bar), text, class, AutoEnabled, shortcut
+        QTest::newRow("UntitledMenu3") << ""
+                                       << "" << false << false << "";
+        QTest::newRow("FileMenu") << ""
+                                  << "File" << false << false << "";
+        QTest::newRow("CloseMenuItem") << "FileMenu"
+                                       << "Close" << false << true << "";
+        QTest::newRow("FileQuit") << "FileMenu"
+                                  << "Quit" << true << true << "Cmd+Q";
+        QTest::newRow("EditMenu") << ""
+                                  << "Edit" << false << false << "";
+        QTest::newRow("EditUndo") << "EditMenu"
+                                  << "Undo" << false << false << "Cmd+Z";
+        QTest::newRow("UntitledMenu1") << "EditMenu"
+                                       << "-" << false << false << "";
+        QTest::newRow("EditCut") << "EditMenu"
+                                 << "Cut" << false << false << "Cmd+X";
+        QTest::newRow("EditCopy") << "EditMenu"
+                                  << "Copy" << false << false << "Cmd+C";
+        QTest::newRow("EditPaste") << "EditMenu"
+                                   << "Paste" << false << false << "Cmd+V";
+        QTest::newRow("WindowMenu") << ""
+                                    << "Window" << false << false << "";
+        QTest::newRow("ControlMenuItem") << "WindowMenu"
+                                         << "Control" << false << false << "";
+        QTest::newRow("AboutMenuItem") << "WindowMenu"
+                                       << "About Quillet" << false << false << "";
+        QTest::newRow("DescriptionMenuItem") << "WindowMenu"
+                                             << "Description" << false << false << "";
+    }
+
+    void findsEachItemByName() {
+        QFETCH(QString, parent);
+        QFETCH(QString, text);
+        QFETCH(bool, quits);
+        QFETCH(bool, autoEnabled);
+        QFETCH(QString, shortcut);
+        const String name = QTest::currentDataTag();
+
+        const std::shared_ptr<MenuItem> item = kAccessors.at(QTest::currentDataTag())(*window);
+        QVERIFY(item);
+        QCOMPARE(item->Name, name);
+        QCOMPARE(CountNamed(*window->MenuBar(), name), 1);
+        QCOMPARE(QString::fromStdString(item->Value), text);
+        QCOMPARE(bool(std::dynamic_pointer_cast<QuitMenuItem>(item)), quits);
+        QCOMPARE(item->AutoEnabled, autoEnabled);
+        QVERIFY(item->Visible);
+        QCOMPARE(QString::fromStdString(item->Shortcut), shortcut);
+
+        const std::shared_ptr<MenuItem> holder =
+            parent.isEmpty() ? window->MenuBar() : window->MenuBar()->Child(parent.toStdString());
+        QVERIFY(holder);
+        QVERIFY(NamesOf(holder->Children()).contains(QString::fromStdString(name)));
+    }
+
+    void standsInOrder() {
+        const std::shared_ptr<MenuBar> bar = window->MenuBar();
+        QCOMPARE(NamesOf(bar->Children()),
+                 QStringList({"UntitledMenu3", "FileMenu", "EditMenu", "WindowMenu"}));
+        QCOMPARE(NamesOf(bar->Child("UntitledMenu3")->Children()), QStringList());
+        QCOMPARE(NamesOf(bar->Child("FileMenu")->Children()),
+                 QStringList({"CloseMenuItem", "FileQuit"}));
+        QCOMPARE(NamesOf(bar->Child("EditMenu")->Children()),
+                 QStringList({"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste"}));
+        QCOMPARE(NamesOf(bar->Child("WindowMenu")->Children()),
+                 QStringList({"ControlMenuItem", "AboutMenuItem", "DescriptionMenuItem"}));
+    }
+
+    void theQtMenuBarShowsTheMenus_data() {
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("File") << QStringList{"Close|", "Quit|Ctrl+Q"};
+        QTest::newRow("Edit") << QStringList{"Undo|Ctrl+Z", "-", "Cut|Ctrl+X", "Copy|Ctrl+C",
+                                             "Paste|Ctrl+V"};
+        QTest::newRow("Window") << QStringList{"Control|", "About Quillet|", "Description|"};
+    }
+
+    void theQtMenuBarShowsTheMenus() {
+        QFETCH(QStringList, shown);
+        const auto* qtBar = window->Widget()->findChild<QMenuBar*>();
+        QVERIFY(qtBar);
+        QStringList titles;
+        const QMenu* menu = nullptr;
+        for (const QAction* action : qtBar->actions()) {
+            if (!action->text().isEmpty()) {
+                titles << action->text();
+            }
+            if (action->text() == QTest::currentDataTag()) {
+                menu = action->menu();
+            }
+        }
+        QCOMPARE(titles, QStringList({"File", "Edit", "Window"}));
+        QVERIFY(menu);
+        QCOMPARE(Shown(*menu), shown);
+    }
+
+    void itemAccessorsNeedAMenuBar() {
+        const auto bare = std::make_shared<MenuWindow>("MenuTest.NoMenuBar");
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, bare->EditCopy());
+        QVERIFY_THROWS_EXCEPTION(NilObjectException, bare->FileQuit());
+    }
+
+    void cleanupTestCase() { window->Close(); }
+};
+
+QTEST_MAIN(MenuTest)
+#include "test_menu.moc"

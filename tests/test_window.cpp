@@ -1,0 +1,413 @@
+// Windows: the live-window registry, construction, closing, the window's own
+// events and properties, and the timer a window holds.
+#include "Controls.h"
+#include "Menus.h"
+#include "Runtime.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <utility>
+
+Q_DECLARE_METATYPE(String)
+Q_DECLARE_METATYPE(std::vector<String>)
+Q_DECLARE_METATYPE(PropertyValue)
+
+namespace {
+
+const PropertyTable kDocumentWindow = {
+    {"Title", "Notes"},
+    {"Width", 300},
+    {"Height", 200},
+    {"MinimumWidth", 64},
+    {"MinimumHeight", 64},
+    {"MaximumWidth", 1000},
+    {"MaximumHeight", 1000},
+    {"Type", 0},
+    {"HasCloseButton", true},
+    {"HasMinimizeButton", false},
+    {"HasMaximizeButton", false},
+    {"HasFullScreenButton", false},
+    {"Resizeable", false},
+    {"LiveResize", false},
+    {"FullScreen", false},
+    {"Visible", true},
+    {"HasBackgroundColor", true},
+    {"BackgroundColor", 0x00B1CFE6},
+    {"MenuBarVisible", true},
+    {"DefaultLocation", 0},
+    {"Composite", false},
+    {"MacProcID", 0},
+};
+
+PropertyTable With(PropertyTable table, const Property& changed) {
+    for (Property& property : table) {
+        if (property.first == changed.first) {
+            property.second = changed.second;
+        }
+    }
+    return table;
+}
+
+// A window that notes its events; it fails in the step named failIn.
+class NotingWindow : public Window {
+public:
+    explicit NotingWindow(String fullName = "NotingWnd.NotingWnd",
+                          PropertyTable properties = kDocumentWindow, String failIn = {})
+        : Window(std::move(fullName)), properties(std::move(properties)),
+          failIn(std::move(failIn)) {}
+
+    void Layout() override {
+        Note("Layout");
+        SetMenuBar(std::make_shared<::MenuBar>());
+        SetProperties(properties);
+    }
+    void CreateControls() override {
+        Note("CreateControls");
+        auto notice = New<Label>();
+        notice->Constructor();
+        AddControl("Notice", notice);
+        notice->SetProperties({{"Left", 20}, {"Top", 30}, {"Width", 100}, {"Height", 20}});
+        notice->Open = [this](Control&) { Note(Visible() ? "Open (shown)" : "Open"); };
+    }
+    void AddMenuHandlers() override { Note("AddMenuHandlers"); }
+    void Event_Activate() override { Note("Activate"); }
+    void Event_Close() override { Note("Close"); }
+    bool Event_KeyDown(const String& key) override {
+        keys.push_back(key);
+        return false;
+    }
+    bool Event_MouseDown(int64_t x, int64_t y) override {
+        presses.emplace_back(x, y);
+        return false;
+    }
+
+    std::vector<String> events;
+    std::vector<String> keys;
+    std::vector<std::pair<int64_t, int64_t>> presses;
+
+private:
+    void Note(const String& event) {
+        events.push_back(event);
+        if (event == failIn) {
+            throw RuntimeException("failed in " + event);
+        }
+    }
+
+    PropertyTable properties;
+    String failIn;
+};
+
+std::shared_ptr<NotingWindow> Open(String fullName = "NotingWnd.NotingWnd",
+                                   PropertyTable properties = kDocumentWindow) {
+    auto window = std::make_shared<NotingWindow>(std::move(fullName), std::move(properties));
+    window->Constructor();
+    return window;
+}
+
+size_t Count(const std::vector<String>& events, const String& event) {
+    return std::count(events.begin(), events.end(), event);
+}
+
+// A window holding one timer with the given properties.
+class TimerWindow : public Window {
+public:
+    explicit TimerWindow(PropertyTable timerProperties)
+        : Window("TimerWnd.TimerWnd"), timerProperties(std::move(timerProperties)) {}
+
+    void Layout() override { SetProperties({{"Visible", false}}); }
+    void CreateControls() override {
+        auto timer = New<Timer>();
+        AddControl("Timer1", timer);
+        timer->SetProperties(timerProperties);
+        timer->Action = Bind(&TimerWindow::Timer1_Action);
+    }
+    void Timer1_Action(Timer&) { ++fired; }
+    std::shared_ptr<Timer> Timer1() {
+        return std::dynamic_pointer_cast<Timer>(ControlByName("Timer1"));
+    }
+
+    int fired = 0;
+
+private:
+    PropertyTable timerProperties;
+};
+
+} // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        int argc = 1;
+        char name[] = "quillet";
+        char* argv[] = {name, nullptr};
+        RuntimeInit(argc, argv);
+    }
+
+    void cleanup() {
+        RuntimePerformFinalizers();
+        QTest::qWait(0);
+        QVERIFY(LiveWindows().empty());
+    }
+
+    void constructionRaisesTheEventsInOrderThenShowsTheWindow() {
+        auto window = Open();
+        QCOMPARE(window->events,
+                 (std::vector<String>{"Layout", "CreateControls", "AddMenuHandlers", "Open"}));
+        QVERIFY(window->Visible());
+        QCOMPARE(GetImplicitWindow("NotingWnd.NotingWnd"), window);
+    }
+
+    void aWindowWhoseVisibleIsFalseStaysHiddenButLive() {
+        auto window = Open("NotingWnd.NotingWnd", With(kDocumentWindow, {"Visible", false}));
+        QVERIFY(!window->Visible());
+        QCOMPARE(GetImplicitWindow("NotingWnd.NotingWnd"), window);
+        window->Show();
+        QVERIFY(window->Visible());
+    }
+
+    void hiddenIsLiveClosedIsGone() {
+        auto window = Open();
+        QPointer<QWidget> frame = window->Widget();
+        window->Hide();
+        QVERIFY(!window->Visible());
+        QCOMPARE(GetImplicitWindow("NotingWnd.NotingWnd"), window);
+
+        window->Close();
+        window->Close();
+        QCOMPARE(Count(window->events, "Close"), size_t(1));
+        QVERIFY(!GetImplicitWindow("NotingWnd.NotingWnd"));
+        QVERIFY(LiveWindows().empty());
+        QTRY_VERIFY(frame.isNull());
+
+        // The accessor's road: a fresh window of the class after a close.
+        auto fresh = Open();
+        QVERIFY(fresh != window);
+        QCOMPARE(GetImplicitWindow("NotingWnd.NotingWnd"), fresh);
+    }
+
+    void theCloseBoxClosesLikeClose() {
+        auto window = Open();
+        QVERIFY(window->Widget()->close());
+        QCOMPARE(Count(window->events, "Close"), size_t(1));
+        QVERIFY(!GetImplicitWindow("NotingWnd.NotingWnd"));
+    }
+
+    void aClosedWindowIsFreedOnceTheEventLoopRuns() {
+        std::weak_ptr<Window> gone;
+        {
+            auto window = Open();
+            gone = window;
+            window->Close();
+        }
+        // Held until the handler that closed it could have finished.
+        QVERIFY(!gone.expired());
+        QTRY_VERIFY(gone.expired());
+    }
+
+    void oneLiveWindowPerClass() {
+        auto first = Open();
+        auto second = std::make_shared<NotingWindow>();
+        QVERIFY_THROWS_EXCEPTION(RuntimeException, second->Constructor());
+        QCOMPARE(GetImplicitWindow("NotingWnd.NotingWnd"), first);
+        QVERIFY(second->events.empty());
+
+        auto other = Open("OtherWnd.OtherWnd");
+        QCOMPARE(LiveWindows().size(), size_t(2));
+        QCOMPARE(GetImplicitWindow("OtherWnd.OtherWnd"), other);
+    }
+
+    void aFailedStepLeavesNoLiveWindow_data() {
+        QTest::addColumn<String>("step");
+        QTest::addColumn<std::vector<String>>("events");
+        QTest::newRow("Layout") << String("Layout") << std::vector<String>{"Layout"};
+        QTest::newRow("CreateControls")
+            << String("CreateControls") << std::vector<String>{"Layout", "CreateControls"};
+        QTest::newRow("AddMenuHandlers")
+            << String("AddMenuHandlers")
+            << std::vector<String>{"Layout", "CreateControls", "AddMenuHandlers"};
+    }
+
+    void aFailedStepLeavesNoLiveWindow() {
+        QFETCH(String, step);
+        QFETCH(std::vector<String>, events);
+        auto window = std::make_shared<NotingWindow>("NotingWnd.NotingWnd", kDocumentWindow, step);
+        QPointer<QWidget> frame = window->Widget();
+        try {
+            window->Constructor();
+            QFAIL("the constructor passed the failure on to nobody");
+        } catch (const RuntimeException& error) {
+            QCOMPARE(error.Message, "failed in " + step);
+        }
+        // Stopped at the failing step; a window that never opened raises no Close.
+        QCOMPARE(window->events, events);
+        QVERIFY(!GetImplicitWindow("NotingWnd.NotingWnd"));
+        QVERIFY(!window->Visible());
+        QTRY_VERIFY(frame.isNull());
+    }
+
+    void finalizersLetGoOfLiveWindowsWithoutClosingThem() {
+        std::weak_ptr<NotingWindow> gone;
+        {
+            auto window = Open();
+            window->Hide();
+            gone = window;
+        }
+        QPointer<QWidget> frame = gone.lock()->Widget();
+        RuntimePerformFinalizers();
+        QVERIFY(gone.expired());
+        QVERIFY(frame.isNull());
+        QVERIFY(LiveWindows().empty());
+    }
+
+    void closingTheLastWindowDoesNotQuit() {
+        auto window = Open();
+        bool ranOn = false;
+        QTimer::singleShot(0, [&window] { window->Close(); });
+        QTimer::singleShot(50, [&ranOn] {
+            ranOn = true;
+            Quit(0);
+        });
+        RuntimeRun();
+        QVERIFY(ranOn);
+    }
+
+    void unknownOrMistypedPropertiesAreRefused_data() {
+        QTest::addColumn<String>("name");
+        QTest::addColumn<PropertyValue>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unknown") << String("Colour") << PropertyValue(int64_t(1))
+                                 << "The window NotingWnd.NotingWnd has no property Colour";
+        QTest::newRow("a text for a number")
+            << String("Width") << PropertyValue(String("wide"))
+            << "The window NotingWnd.NotingWnd, property Width: wants a whole number";
+        QTest::newRow("a number for a flag")
+            << String("Visible") << PropertyValue(int64_t(1))
+            << "The window NotingWnd.NotingWnd, property Visible: wants True or False";
+        QTest::newRow("no such type")
+            << String("Type") << PropertyValue(int64_t(7))
+            << "The window NotingWnd.NotingWnd, property Type: wants 0 (a document window) or 2 "
+               "(a dialog)";
+    }
+
+    void unknownOrMistypedPropertiesAreRefused() {
+        QFETCH(String, name);
+        QFETCH(PropertyValue, value);
+        QFETCH(QString, message);
+        auto window = Open();
+        try {
+            window->SetProperties({{name, value}});
+            QFAIL("the property was taken");
+        } catch (const RuntimeException& error) {
+            QCOMPARE(QString::fromStdString(error.Message), message);
+        }
+    }
+
+    void aFixedDocumentWindowHasItsSizeTitleButtonsAndColour() {
+        auto window = Open();
+        QWidget* frame = window->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(window->ContentArea()->size(), QSize(300, 200));
+        QCOMPARE(frame->minimumSize(), frame->maximumSize());
+        QCOMPARE(frame->windowTitle(), QString("Notes"));
+        const Qt::WindowFlags flags = frame->windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(window->ContentArea()->autoFillBackground());
+        QCOMPARE(window->ContentArea()->palette().color(QPalette::Window), QColor(177, 207, 230));
+        QVERIFY(frame->findChild<QMenuBar*>()->isVisible());
+    }
+
+    void aResizeableDialogKeepsItsLimitsAndIsNeverModal() {
+        PropertyTable properties = With(kDocumentWindow, {"Type", int64_t(2)});
+        properties = With(properties, {"Resizeable", true});
+        properties = With(properties, {"MenuBarVisible", false});
+        auto window = Open("NotingWnd.NotingWnd", properties);
+        QWidget* frame = window->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(frame));
+        QCOMPARE(frame->windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
+        QCOMPARE(frame->windowModality(), Qt::NonModal);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(window->ContentArea()->size(), QSize(300, 200));
+        QCOMPARE(frame->minimumSize(), QSize(64, 64));
+        QCOMPARE(frame->maximumSize(), QSize(1000, 1000));
+        QVERIFY(!frame->findChild<QMenuBar*>()->isVisible());
+    }
+
+    void keysAndPressesNoControlTakesReachTheWindow_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<String>("text");
+        QTest::newRow("a letter") << int(Qt::Key_X) << String("x");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << String("\x1b");
+        QTest::newRow("tab, with nothing to move the focus to") << int(Qt::Key_Tab) << String("\t");
+        QTest::newRow("an arrow") << int(Qt::Key_Down) << String("\x1f");
+    }
+
+    void keysAndPressesNoControlTakesReachTheWindow() {
+        QFETCH(int, key);
+        QFETCH(String, text);
+        auto window = Open();
+        QTest::keyClick(window->Widget(), Qt::Key(key));
+        QCOMPARE(window->keys, std::vector<String>{text});
+    }
+
+    void pressesOnTheBackgroundAndOnALabelReachTheWindowInItsCoordinates() {
+        auto window = Open();
+        QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
+        QTest::mouseClick(window->ContentArea(), Qt::LeftButton, {}, QPoint(200, 150));
+        QWidget* notice = window->ContentArea()->findChild<QWidget*>("Notice");
+        QTest::mouseClick(notice, Qt::LeftButton, {}, QPoint(5, 6));
+        QCOMPARE(window->presses, (std::vector<std::pair<int64_t, int64_t>>{{200, 150}, {25, 36}}));
+    }
+
+    void becomingActiveRaisesActivate() {
+        auto first = Open();
+        auto second = Open("OtherWnd.OtherWnd");
+        QVERIFY(QTest::qWaitForWindowActive(second->Widget()));
+        first->events.clear();
+        first->Show();
+        QVERIFY(QTest::qWaitForWindowActive(first->Widget()));
+        QTRY_COMPARE(Count(first->events, "Activate"), size_t(1));
+        QCOMPARE(Count(second->events, "Activate"), size_t(1));
+    }
+
+    void aSingleShotTimerFiresOnceAndIsSpent() {
+        auto window = std::make_shared<TimerWindow>(PropertyTable{{"Period", 20}, {"RunMode", 1}});
+        window->Constructor();
+        QCOMPARE(window->Timer1()->Period(), int64_t(20));
+        QTRY_COMPARE(window->fired, 1);
+        QTest::qWait(100);
+        QCOMPARE(window->fired, 1);
+        QCOMPARE(window->Timer1()->RunMode(), int64_t(0));
+    }
+
+    void aRepeatingTimerFiresEveryPeriodUntilItsWindowCloses() {
+        auto window = std::make_shared<TimerWindow>(PropertyTable{{"RunMode", 2}, {"Period", 10}});
+        window->Constructor();
+        QTRY_VERIFY(window->fired >= 3);
+        window->Close();
+        const int fired = window->fired;
+        QTest::qWait(60);
+        QCOMPARE(window->fired, fired);
+    }
+
+    void aTimerWaitsForBothItsPeriodAndItsMode() {
+        auto window = std::make_shared<TimerWindow>(PropertyTable{{"Period", 10}});
+        window->Constructor();
+        QTest::qWait(60);
+        QCOMPARE(window->fired, 0);
+        window->Timer1()->SetProperties({{"RunMode", 1}});
+        QTRY_COMPARE(window->fired, 1);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_window.moc"

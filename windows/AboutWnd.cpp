@@ -1,0 +1,180 @@
+#include "AboutWnd.h"
+
+#include "Exceptions.h"
+#include "app/ControlWnd.h"
+#include "app/Pictures.h"
+#include "app/Startup.h"
+
+namespace {
+
+// clang-format off
+const PropertyTable kWindowProperties = {
+    {"Width", 420}, {"Height", 300},
+    {"MinimumWidth", 64}, {"MinimumHeight", 64},
+    {"MaximumWidth", 32000}, {"MaximumHeight", 32000},
+    // A dialog by its look only: the window is never shown modally.
+    {"Type", 2},
+    {"Title", ""},
+    {"HasCloseButton", true}, {"HasMaximizeButton", true}, {"HasMinimizeButton", true},
+    {"HasFullScreenButton", false}, {"FullScreen", false},
+    {"Resizeable", true}, {"LiveResize", false},
+    {"Composite", false}, {"MacProcID", 0},
+    {"DefaultLocation", 0},
+    {"Visible", true},
+    {"HasBackgroundColor", true},
+    {"BackgroundColor", 0x00B1CFE6},
+    {"MenuBarVisible", true},
+};
+
+// StaticText5: the rights notice along the bottom edge, stretching with the
+// window.
+const PropertyTable kNoticeProperties = {
+    {"Name", "StaticText5"},
+    {"Left", 1}, {"Top", 281}, {"Width", 419}, {"Height", 21},
+    {"Value", kRightsNotice},
+    {"TextAlignment", 2},
+    {"FontName", "System"}, {"FontSize", 9}, {"FontUnit", 0},
+    {"Bold", false}, {"Italic", false}, {"Underline", false},
+    {"TextColor", 0x00900000},
+    {"Multiline", true},
+    {"Selectable", false},
+    {"Transparent", false},
+    {"Enabled", true}, {"Visible", true},
+    {"TabStop", false}, {"TabIndex", 0}, {"TabPanelIndex", 0},
+    {"LockLeft", true}, {"LockTop", true}, {"LockRight", true}, {"LockBottom", true},
+    {"AllowAutoDeactivate", true},
+    {"Tooltip", ""}, {"DataField", ""}, {"DataSource", ""}, {"InitialParent", ""},
+};
+
+// The three picture controls, back to front: the title pictures lie over the
+// logo.
+struct PictureControl {
+    const char* name;
+    std::shared_ptr<Picture> (*backdrop)();
+    int64_t left, top, width, height;
+    int64_t tabIndex;
+};
+
+const PictureControl kPictureControls[] = {
+    {"Canvas1", QL150, 132, 66, 156, 158, 1},
+    {"Canvas3", quil, 105, 23, 206, 86, 3},
+    {"Canvas4", lett, 95, 196, 216, 67, 4},
+};
+
+// A picture control keeps its place and size when the window is resized.
+PropertyTable PictureProperties(const PictureControl& control) {
+    return {
+        {"Name", control.name},
+        {"Left", control.left}, {"Top", control.top},
+        {"Width", control.width}, {"Height", control.height},
+        {"Transparent", true},
+        {"DoubleBuffer", false},
+        {"Enabled", true}, {"Visible", true},
+        {"TabStop", true}, {"TabIndex", control.tabIndex}, {"TabPanelIndex", 0},
+        {"AllowFocus", false},
+        {"AllowFocusRing", true}, {"AllowTabs", false},
+        {"LockLeft", true}, {"LockTop", true},
+        {"LockRight", false}, {"LockBottom", false},
+        {"AllowAutoDeactivate", true},
+        {"Tooltip", ""}, {"InitialParent", ""},
+    };
+}
+
+// Fires once, 4 seconds after the window has made it.
+const PropertyTable kTimerProperties = {
+    {"Period", 4000},
+    {"RunMode", 1},
+};
+// clang-format on
+
+// The control registered under the name, as its class; a missing one is a
+// nil object.
+template <typename C> std::shared_ptr<C> ControlAs(const Window& window, const String& name) {
+    std::shared_ptr<C> control = std::dynamic_pointer_cast<C>(window.ControlByName(name));
+    if (!control) {
+        throw NilObjectException("the About window has no control " + name);
+    }
+    return control;
+}
+
+// The About window steps aside (it stays live) and the main window comes to
+// the front, made on first use.
+void HandOver() {
+    AboutWnd()->Hide();
+    ControlWnd()->Show();
+}
+
+} // namespace
+
+void AboutWnd::Layout() {
+    SetMenuBar(Menu());
+    SetProperties(kWindowProperties);
+}
+
+void AboutWnd::CreateControls() {
+    CreateControls0();
+}
+
+void AboutWnd::CreateControls0() {
+    std::shared_ptr<Label> notice = New<Label>();
+    notice->Constructor();
+    AddControl("StaticText5", notice);
+    StaticText5()->SetProperties(kNoticeProperties);
+
+    for (const PictureControl& control : kPictureControls) {
+        std::shared_ptr<Canvas> canvas = New<Canvas>();
+        canvas->Constructor();
+        AddControl(control.name, canvas);
+        ControlAs<Canvas>(*this, control.name)->SetBackdrop(control.backdrop());
+        ControlAs<Canvas>(*this, control.name)->SetProperties(PictureProperties(control));
+    }
+
+    std::shared_ptr<class Timer1> timer = New<class Timer1>();
+    timer->Constructor();
+    AddControl("Timer1", timer);
+    Timer1()->SetProperties(kTimerProperties);
+    Timer1()->Action = Bind(&AboutWnd::Timer1_Action);
+}
+
+std::shared_ptr<Label> AboutWnd::StaticText5() {
+    return ControlAs<Label>(*this, "StaticText5");
+}
+
+std::shared_ptr<Canvas> AboutWnd::Canvas1() {
+    return ControlAs<Canvas>(*this, "Canvas1");
+}
+
+std::shared_ptr<Canvas> AboutWnd::Canvas3() {
+    return ControlAs<Canvas>(*this, "Canvas3");
+}
+
+std::shared_ptr<Canvas> AboutWnd::Canvas4() {
+    return ControlAs<Canvas>(*this, "Canvas4");
+}
+
+std::shared_ptr<Timer> AboutWnd::Timer1() {
+    return ControlAs<Timer>(*this, "Timer1");
+}
+
+void AboutWnd::Timer1_Action(Timer&) {
+    HandOver();
+}
+
+bool AboutWnd::Event_KeyDown(const String&) {
+    HandOver();
+    return false;
+}
+
+bool AboutWnd::Event_MouseDown(int64_t, int64_t) {
+    HandOver();
+    return false;
+}
+
+std::shared_ptr<class AboutWnd> AboutWnd() {
+    if (std::shared_ptr<Window> live = GetImplicitWindow("AboutWnd.AboutWnd")) {
+        return std::static_pointer_cast<class AboutWnd>(live);
+    }
+    auto window = std::make_shared<class AboutWnd>();
+    window->Constructor();
+    return window;
+}

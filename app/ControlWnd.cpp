@@ -154,45 +154,26 @@ struct ControlRow {
     void (*bind)(class ControlWnd& window) = nullptr;
 };
 
-// The type-tested cast: null stays null, an object of another class is a
-// failure.
-template <typename To, typename From> std::shared_ptr<To> As(const std::shared_ptr<From>& object) {
-    std::shared_ptr<To> typed = std::dynamic_pointer_cast<To>(object);
-    if (object && !typed) {
-        throw RuntimeException("illegal cast");
-    }
-    return typed;
-}
-
-// The control registered under the name, as its class; a missing one is a
-// failure of the step that needs it.
-template <typename C> std::shared_ptr<C> Fetch(class ControlWnd& window, const String& name) {
-    std::shared_ptr<C> control = As<C>(window.ControlByName(name));
-    if (!control) {
-        throw NilObjectException("the control " + name + " is missing");
-    }
-    return control;
-}
-
 void BindNvariables(class ControlWnd& window) {
-    Fetch<TextField>(window, "Nvariables")->KeyDown = window.Bind(&ControlWnd::Nvariables_KeyDown);
+    window.ControlAs<TextField>("Nvariables")->KeyDown =
+        window.Bind(&ControlWnd::Nvariables_KeyDown);
 }
 
 void BindNfactors(class ControlWnd& window) {
-    Fetch<TextField>(window, "Nfactors")->KeyDown = window.Bind(&ControlWnd::Nfactors_KeyDown);
+    window.ControlAs<TextField>("Nfactors")->KeyDown = window.Bind(&ControlWnd::Nfactors_KeyDown);
 }
 
 void BindClearBtn(class ControlWnd& window) {
-    Fetch<PushButton>(window, "ClearBtn")->Action = window.Bind(&ControlWnd::ClearBtn_Action);
+    window.ControlAs<PushButton>("ClearBtn")->Action = window.Bind(&ControlWnd::ClearBtn_Action);
 }
 
 void BindCalculateBtn(class ControlWnd& window) {
-    Fetch<PushButton>(window, "CalculateBtn")->Action =
+    window.ControlAs<PushButton>("CalculateBtn")->Action =
         window.Bind(&ControlWnd::CalculateBtn_Action);
 }
 
 void BindHelpBtn(class ControlWnd& window) {
-    Fetch<Canvas>(window, "helpBtn")->MouseDown = window.Bind(&ControlWnd::helpBtn_MouseDown);
+    window.ControlAs<Canvas>("helpBtn")->MouseDown = window.Bind(&ControlWnd::helpBtn_MouseDown);
 }
 
 // The controls in the order of creation, which is also their tab order and
@@ -260,9 +241,9 @@ template <typename C> void CreateControl(class ControlWnd& window, const Control
     control->Constructor();
     window.AddControl(row.name, control);
     if constexpr (std::is_same_v<C, Canvas>) {
-        Fetch<Canvas>(window, row.name)->SetBackdrop(row.picture());
+        window.ControlAs<Canvas>(row.name)->SetBackdrop(row.picture());
     }
-    Fetch<C>(window, row.name)->SetProperties(PropertiesOf(row));
+    window.ControlAs<C>(row.name)->SetProperties(PropertiesOf(row));
     if (row.bind) {
         row.bind(window);
     }
@@ -302,67 +283,67 @@ void ControlWnd::CreateControls0() {
 }
 
 std::shared_ptr<TextField> ControlWnd::Nvariables() {
-    return As<TextField>(ControlByName("Nvariables"));
+    return ControlAs<TextField>("Nvariables");
 }
 
 std::shared_ptr<TextField> ControlWnd::Nfactors() {
-    return As<TextField>(ControlByName("Nfactors"));
+    return ControlAs<TextField>("Nfactors");
 }
 
 std::shared_ptr<TextArea> ControlWnd::PmatrixFld() {
-    return As<TextArea>(ControlByName("PmatrixFld"));
+    return ControlAs<TextArea>("PmatrixFld");
 }
 
 std::shared_ptr<TextArea> ControlWnd::FmatrixFld() {
-    return As<TextArea>(ControlByName("FmatrixFld"));
+    return ControlAs<TextArea>("FmatrixFld");
 }
 
 std::shared_ptr<TextArea> ControlWnd::SmatrixFld() {
-    return As<TextArea>(ControlByName("SmatrixFld"));
+    return ControlAs<TextArea>("SmatrixFld");
 }
 
 std::shared_ptr<PushButton> ControlWnd::ClearBtn() {
-    return As<PushButton>(ControlByName("ClearBtn"));
+    return ControlAs<PushButton>("ClearBtn");
 }
 
 std::shared_ptr<PushButton> ControlWnd::CalculateBtn() {
-    return As<PushButton>(ControlByName("CalculateBtn"));
+    return ControlAs<PushButton>("CalculateBtn");
 }
 
 std::shared_ptr<Label> ControlWnd::StaticText1() {
-    return As<Label>(ControlByName("StaticText1"));
+    return ControlAs<Label>("StaticText1");
 }
 
 std::shared_ptr<Label> ControlWnd::StaticText3() {
-    return As<Label>(ControlByName("StaticText3"));
+    return ControlAs<Label>("StaticText3");
 }
 
 std::shared_ptr<Label> ControlWnd::QLtext() {
-    return As<Label>(ControlByName("QLtext"));
+    return ControlAs<Label>("QLtext");
 }
 
 std::shared_ptr<Label> ControlWnd::StaticText4() {
-    return As<Label>(ControlByName("StaticText4"));
+    return ControlAs<Label>("StaticText4");
 }
 
 std::shared_ptr<Label> ControlWnd::StaticText6() {
-    return As<Label>(ControlByName("StaticText6"));
+    return ControlAs<Label>("StaticText6");
 }
 
 std::shared_ptr<Canvas> ControlWnd::helpBtn() {
-    return As<Canvas>(ControlByName("helpBtn"));
+    return ControlAs<Canvas>("helpBtn");
 }
 
 std::shared_ptr<Canvas> ControlWnd::Canvas1() {
-    return As<Canvas>(ControlByName("Canvas1"));
+    return ControlAs<Canvas>("Canvas1");
 }
 
 std::shared_ptr<Canvas> ControlWnd::Canvas2() {
-    return As<Canvas>(ControlByName("Canvas2"));
+    return ControlAs<Canvas>("Canvas2");
 }
 
 std::shared_ptr<Canvas> ControlWnd::Canvas3() {
-    return As<Canvas>(ControlByName("Canvas3"));
+    return ControlAs<Canvas>("Canvas3");
 }
 
 std::shared_ptr<class ControlWnd> ControlWnd() {
@@ -374,5 +355,5 @@ std::shared_ptr<class ControlWnd> ControlWnd() {
         created->Constructor();
         window = created;
     }
-    return As<class ControlWnd>(window);
+    return std::static_pointer_cast<class ControlWnd>(window);
 }

@@ -81,13 +81,18 @@ void AddItems(MenuBar& bar, std::span<const ItemRow> rows) {
     }
 }
 
-// The item of that name below the window's menu bar, or null.
+// The item of that name below the window's menu bar; a missing one raises
+// NilObjectException where the program would use nil.
 std::shared_ptr<MenuItem> LookupItem(const Window& window, const String& name) {
     std::shared_ptr<MenuBar> bar = window.MenuBar();
     if (!bar) {
         throw NilObjectException("the window has no menu bar");
     }
-    return bar->Lookup(name);
+    std::shared_ptr<MenuItem> item = bar->Lookup(name);
+    if (!item) {
+        throw NilObjectException("the menu bar has no item " + name);
+    }
+    return item;
 }
 
 } // namespace
@@ -173,7 +178,7 @@ std::shared_ptr<MenuItem> MenuWindow::FileMenu() {
 std::shared_ptr<QuitMenuItem> MenuWindow::FileQuit() {
     std::shared_ptr<MenuItem> item = LookupItem(*this, "FileQuit");
     std::shared_ptr<QuitMenuItem> quit = std::dynamic_pointer_cast<QuitMenuItem>(item);
-    if (item && !quit) {
+    if (!quit) {
         throw RuntimeException("the menu item FileQuit is not a QuitMenuItem");
     }
     return quit;

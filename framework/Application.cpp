@@ -2,10 +2,9 @@
 
 #include "Runtime.h"
 
-void Application::_x_SetVersionData(int64_t majorVersion, int64_t minorVersion,
-                                    int64_t bugVersion, int64_t nonReleaseVersion,
-                                    int64_t stageCode, String longVersion, String shortVersion,
-                                    String packageInfo) {
+void Application::_x_SetVersionData(int64_t majorVersion, int64_t minorVersion, int64_t bugVersion,
+                                    int64_t nonReleaseVersion, int64_t stageCode,
+                                    String longVersion, String shortVersion, String packageInfo) {
     MajorVersion = majorVersion;
     MinorVersion = minorVersion;
     BugVersion = bugVersion;

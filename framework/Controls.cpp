@@ -647,6 +647,21 @@ bool Canvas::SetProperty(const String& name, const PropertyValue& value) {
     return RectControl::SetProperty(name, value);
 }
 
+namespace {
+
+// Single-shot timers that outlive their closed window until they fire.
+std::vector<Timer*>& OutlivingTimers() {
+    static std::vector<Timer*> timers;
+    return timers;
+}
+
+void ForgetOutliving(Timer* timer) {
+    std::vector<Timer*>& timers = OutlivingTimers();
+    timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
+}
+
+} // namespace
+
 struct Timer::Parts {
     QTimer timer;
     // A single-shot timer whose window closed before it fired keeps the
@@ -678,6 +693,7 @@ Timer::Timer(Window& owner) : Control(owner), parts(std::make_unique<Parts>()) {
             parts->runMode = 0;
         }
         std::shared_ptr<Window> closedOwner = std::move(parts->closedOwner);
+        ForgetOutliving(this);
         if (Action) {
             RuntimeDispatch([this] { Action(*this); });
         }
@@ -689,7 +705,9 @@ Timer::Timer(Window& owner) : Control(owner), parts(std::make_unique<Parts>()) {
     });
 }
 
-Timer::~Timer() = default;
+Timer::~Timer() {
+    ForgetOutliving(this);
+}
 
 int64_t Timer::Period() const {
     CheckMainThread();
@@ -727,7 +745,16 @@ bool Timer::SetProperty(const String& name, const PropertyValue& value) {
 void Timer::WindowClosed() {
     if (parts->runMode == 1 && parts->timer.isActive()) {
         parts->closedOwner = Owner();
+        OutlivingTimers().push_back(this);
         return;
     }
     parts->timer.stop();
+}
+
+void ReleaseOutlivingTimers() {
+    for (Timer* timer : std::exchange(OutlivingTimers(), {})) {
+        timer->parts->timer.stop();
+        // The last reference to the closed window: it goes, and the timer with it.
+        std::shared_ptr<Window> closedOwner = std::move(timer->parts->closedOwner);
+    }
 }

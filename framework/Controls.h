@@ -176,8 +176,13 @@ protected:
     bool SetProperty(const String& name, const PropertyValue& value) override;
 
 private:
+    friend void ReleaseOutlivingTimers();
     void WindowClosed() override;
 
     struct Parts;
     std::unique_ptr<Parts> parts;
 };
+
+// Stops the single-shot timers still pending for closed windows and lets
+// those windows go; for the end of the run.
+void ReleaseOutlivingTimers();

@@ -65,9 +65,9 @@ void ShowCritical(const String& text, const String& detail) {
 
 std::vector<RuntimeClass> FrameworkClasses() {
     std::vector<RuntimeClass> classes;
-    for (const char* name : {"Application", "FileType", "Window", "MenuBar", "MenuItem",
-                             "QuitMenuItem", "TextField", "TextArea", "PushButton", "Label",
-                             "Canvas", "Timer", "Picture"}) {
+    for (const char* name :
+         {"Application", "FileType", "Window", "MenuBar", "MenuItem", "QuitMenuItem", "TextField",
+          "TextArea", "PushButton", "Label", "Canvas", "Timer", "Picture"}) {
         classes.push_back({name, {}, {}, {}});
     }
     return classes;
@@ -97,8 +97,8 @@ void RegisterClasses(const std::vector<RuntimeClass>& classes) {
 }
 
 template <typename E> RuntimeClass ExceptionClass(const String& name) {
-    return {name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); },
-            {}};
+    return {
+        name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); }, {}};
 }
 
 } // namespace

@@ -560,4 +560,5 @@ std::vector<std::shared_ptr<Window>> LiveWindows() {
 void ReleaseLiveWindows() {
     std::vector<std::shared_ptr<Window>> windows;
     windows.swap(Live());
+    ReleaseOutlivingTimers();
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "Application.h"
+#include "Controls.h"
+#include "Exceptions.h"
 #include "Properties.h"
 #include "Text.h"
 
@@ -12,7 +14,6 @@
 #include <memory>
 #include <vector>
 
-class Control;
 class MenuBar;
 class QWidget;
 
@@ -48,6 +49,20 @@ public:
     void AddControl(const String& name, std::shared_ptr<Control> control);
     // The control registered under the name, or null.
     std::shared_ptr<Control> ControlByName(const String& name) const;
+    // The control registered under the name as its class C, the type-tested
+    // cast: a missing control raises NilObjectException (where the program
+    // would use nil), one of another class a RuntimeException.
+    template <typename C> std::shared_ptr<C> ControlAs(const String& name) const {
+        std::shared_ptr<Control> control = ControlByName(name);
+        if (!control) {
+            throw NilObjectException(fullName + " has no control " + name);
+        }
+        std::shared_ptr<C> typed = std::dynamic_pointer_cast<C>(control);
+        if (!typed) {
+            throw RuntimeException("the control " + name + " is of another class");
+        }
+        return typed;
+    }
 
     // Registers the window's handler of the menu item of that name.
     void AddMenuHandler(const String& itemName, MenuHandler handler);

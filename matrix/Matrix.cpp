@@ -124,8 +124,8 @@ std::exception_ptr RunHook(Record record, PluginObject* object) {
 }
 
 template <typename E> RuntimeClass FailureKind(const String& name) {
-    return {name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); },
-            {}};
+    return {
+        name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); }, {}};
 }
 
 } // namespace
@@ -136,8 +136,8 @@ PluginEntry gMatrixPluginEntries[] = {
     {"Matrix.__init", kPluginId, kLibrary, nullptr},
     {"Matrix.__exit", kPluginId, kLibrary, nullptr},
     {"Matrix.Constructor()", kPluginId, kLibrary, nullptr},
-    {"Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer)", kPluginId,
-     kLibrary, nullptr},
+    {"Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer)", kPluginId, kLibrary,
+     nullptr},
     {"Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString As "
      "String)",
      kPluginId, kLibrary, nullptr},

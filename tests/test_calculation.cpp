@@ -12,11 +12,12 @@ Q_DECLARE_METATYPE(String)
 
 namespace {
 
-const char kWorkedP1[] = ".83\t.00\t.00\t.00\t.00\r.89\t.00\t.00\t.00\t.00\r.75\t.00\t.00\t.00\t.00\r"
-                         ".84\t.00\t.00\t.00\t.00\r.74\t.00\t.00\t.00\t.00\r.00\t.84\t.00\t.00\t.00\r"
-                         ".00\t.00\t.59\t.00\t.00\r.00\t.30\t.45\t.00\t.00\r.31\t.42\t.00\t.00\t.00\r"
-                         ".00\t.00\t.00\t.65\t.00\r.00\t.00\t.00\t.74\t.00\r.00\t.00\t.79\t.00\t.00\r"
-                         ".00\t.00\t.00\t.00\t.81\r.00\t.31\t.00\t.00\t.51\r.00\t.00\t.00\t.00\t.48";
+const char kWorkedP1[] =
+    ".83\t.00\t.00\t.00\t.00\r.89\t.00\t.00\t.00\t.00\r.75\t.00\t.00\t.00\t.00\r"
+    ".84\t.00\t.00\t.00\t.00\r.74\t.00\t.00\t.00\t.00\r.00\t.84\t.00\t.00\t.00\r"
+    ".00\t.00\t.59\t.00\t.00\r.00\t.30\t.45\t.00\t.00\r.31\t.42\t.00\t.00\t.00\r"
+    ".00\t.00\t.00\t.65\t.00\r.00\t.00\t.00\t.74\t.00\r.00\t.00\t.79\t.00\t.00\r"
+    ".00\t.00\t.00\t.00\t.81\r.00\t.31\t.00\t.00\t.51\r.00\t.00\t.00\t.00\t.48";
 const char kWorkedP2[] = ".85\r.79\r1.00\r.85\r.55";
 const char kWorkedResult[] = "0.7055\r0.7565\r0.6375\r0.714\r0.629\r0.6636\r0.59\r0.687\r0.5953\r"
                              "0.5525\r0.629\r0.79\r0.4455\r0.5254\r0.264\r";
@@ -88,9 +89,9 @@ class CalculationTest : public QObject {
     }
 
     Snapshot snapshot() {
-        return {window->Nvariables()->Text(),   window->Nfactors()->Text(),
-                window->PmatrixFld()->Text(),   window->FmatrixFld()->Text(),
-                window->SmatrixFld()->Text(),   window->SmatrixFld()->Visible(),
+        return {window->Nvariables()->Text(), window->Nfactors()->Text(),
+                window->PmatrixFld()->Text(), window->FmatrixFld()->Text(),
+                window->SmatrixFld()->Text(), window->SmatrixFld()->Visible(),
                 window->QLtext()->Visible()};
     }
 
@@ -119,7 +120,8 @@ private slots:
         QVERIFY(window->SmatrixFld()->Visible());
         QVERIFY(window->QLtext()->Visible());
         // One CR after the last loading and no LF anywhere.
-        const QString shown = qobject_cast<QTextEdit*>(window->SmatrixFld()->Widget())->toPlainText();
+        const QString shown =
+            qobject_cast<QTextEdit*>(window->SmatrixFld()->Widget())->toPlainText();
         QCOMPARE(shown.count('\n'), 15);
 
         // The next Calculate replaces the result, also what the user typed there.
@@ -227,7 +229,8 @@ private slots:
         QFETCH(QString, keys);
         QFETCH(QString, taken);
         QFETCH(int, alerts);
-        auto control = std::dynamic_pointer_cast<TextField>(window->ControlByName(field.toStdString()));
+        auto control =
+            std::dynamic_pointer_cast<TextField>(window->ControlByName(field.toStdString()));
         type(control, keys);
         QCOMPARE(QString::fromStdString(control->Text()), taken);
         QCOMPARE(beeps, alerts);

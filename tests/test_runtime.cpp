@@ -181,14 +181,16 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("signature");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing library")
-            << "libNoSuchPlugin.so" << "Twice(value As Integer) As Integer"
-            << "libNoSuchPlugin.so could not be loaded";
+        QTest::newRow("missing library") << "libNoSuchPlugin.so"
+                                         << "Twice(value As Integer) As Integer"
+                                         << "libNoSuchPlugin.so could not be loaded";
         QTest::newRow("no entry function")
-            << "libNoEntryFixture.so" << "Twice(value As Integer) As Integer"
+            << "libNoEntryFixture.so"
+            << "Twice(value As Integer) As Integer"
             << "libNoEntryFixture.so has no entry function PluginMain";
         QTest::newRow("missing operation")
-            << "libLoaderFixture.so" << "Thrice(value As Integer) As Integer"
+            << "libLoaderFixture.so"
+            << "Thrice(value As Integer) As Integer"
             << "libLoaderFixture.so does not provide the operation \"Thrice(value As Integer) As "
                "Integer\"";
     }
@@ -203,8 +205,8 @@ private slots:
         texts.push_back(library.toStdString());
         const char* libraryName = texts.back().c_str();
         texts.push_back(signature.toStdString());
-        PluginEntry* entry =
-            &tables.emplace_back(PluginEntry{texts.back().c_str(), "Fixture", libraryName, nullptr});
+        PluginEntry* entry = &tables.emplace_back(
+            PluginEntry{texts.back().c_str(), "Fixture", libraryName, nullptr});
         RuntimeRegisterPluginEntries(entry, 1);
         try {
             InitPluginEntrypoints();

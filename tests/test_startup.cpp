@@ -1,9 +1,9 @@
 // Start-up, the application object, the file types and shutdown, run in
 // process the way main runs them.
+#include "Window.h"
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
 #include "app/Startup.h"
-#include "Window.h"
 
 #include <QCoreApplication>
 #include <QDir>

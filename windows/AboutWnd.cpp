@@ -87,16 +87,6 @@ const PropertyTable kTimerProperties = {
 };
 // clang-format on
 
-// The control registered under the name, as its class; a missing one is a
-// nil object.
-template <typename C> std::shared_ptr<C> ControlAs(const Window& window, const String& name) {
-    std::shared_ptr<C> control = std::dynamic_pointer_cast<C>(window.ControlByName(name));
-    if (!control) {
-        throw NilObjectException("the About window has no control " + name);
-    }
-    return control;
-}
-
 // The About window steps aside (it stays live) and the main window comes to
 // the front, made on first use.
 void HandOver() {
@@ -125,8 +115,8 @@ void AboutWnd::CreateControls0() {
         std::shared_ptr<Canvas> canvas = New<Canvas>();
         canvas->Constructor();
         AddControl(control.name, canvas);
-        ControlAs<Canvas>(*this, control.name)->SetBackdrop(control.backdrop());
-        ControlAs<Canvas>(*this, control.name)->SetProperties(PictureProperties(control));
+        ControlAs<Canvas>(control.name)->SetBackdrop(control.backdrop());
+        ControlAs<Canvas>(control.name)->SetProperties(PictureProperties(control));
     }
 
     std::shared_ptr<class Timer1> timer = New<class Timer1>();
@@ -137,23 +127,23 @@ void AboutWnd::CreateControls0() {
 }
 
 std::shared_ptr<Label> AboutWnd::StaticText5() {
-    return ControlAs<Label>(*this, "StaticText5");
+    return ControlAs<Label>("StaticText5");
 }
 
 std::shared_ptr<Canvas> AboutWnd::Canvas1() {
-    return ControlAs<Canvas>(*this, "Canvas1");
+    return ControlAs<Canvas>("Canvas1");
 }
 
 std::shared_ptr<Canvas> AboutWnd::Canvas3() {
-    return ControlAs<Canvas>(*this, "Canvas3");
+    return ControlAs<Canvas>("Canvas3");
 }
 
 std::shared_ptr<Canvas> AboutWnd::Canvas4() {
-    return ControlAs<Canvas>(*this, "Canvas4");
+    return ControlAs<Canvas>("Canvas4");
 }
 
 std::shared_ptr<Timer> AboutWnd::Timer1() {
-    return ControlAs<Timer>(*this, "Timer1");
+    return ControlAs<Timer>("Timer1");
 }
 
 void AboutWnd::Timer1_Action(Timer&) {

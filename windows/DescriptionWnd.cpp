@@ -84,12 +84,7 @@ void DescriptionWnd::CreateControls0() {
 }
 
 std::shared_ptr<TextArea> DescriptionWnd::DescribeFld2() {
-    std::shared_ptr<TextArea> area =
-        std::dynamic_pointer_cast<TextArea>(ControlByName("DescribeFld2"));
-    if (!area) {
-        throw NilObjectException("the help window has no control DescribeFld2");
-    }
-    return area;
+    return ControlAs<TextArea>("DescribeFld2");
 }
 
 void DescriptionWnd::DescribeFld2_Open(Control&) {

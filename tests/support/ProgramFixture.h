@@ -23,11 +23,13 @@ inline void StartProgram() {
     EarlyStartup();
 }
 
-// Closes every live window and lets Qt delete what the closes left.
+// Closes every live window, stops what a closed window left pending, and
+// lets Qt delete what the closes left.
 inline void CloseAllWindows() {
     while (!LiveWindows().empty()) {
         LiveWindows().front()->Close();
     }
+    ReleaseLiveWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -4,6 +4,7 @@
 #include "app/HandleAboutMenu.h"
 #include "app/Pictures.h"
 #include "app/Startup.h"
+#include "support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 
 #include <QApplication>
@@ -99,26 +100,12 @@ private slots:
                 failures.push_back(step);
             }
         });
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
-        RuntimePerformInitializers(ProgramClasses());
-        RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
-        EarlyStartup();
+        StartProgram();
     }
 
-    // Closes every window; the About window's timer is stopped first, so that
-    // closing it hands nothing over.
+    // Closes every window; a pending About timer is let go with it.
     void cleanup() {
-        while (!LiveWindows().empty()) {
-            const std::shared_ptr<Window> window = LiveWindows().front();
-            if (auto about = std::dynamic_pointer_cast<class AboutWnd>(window)) {
-                about->Timer1()->SetProperties({{"RunMode", 0}});
-            }
-            window->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         RuntimeSetTraceHook({});
         QCOMPARE(failures, std::vector<String>());
     }

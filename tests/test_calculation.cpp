@@ -2,6 +2,7 @@
 // pasted, the buttons clicked, the messages read and dismissed.
 #include "app/ControlWnd.h"
 #include "support/ProgramFixture.h"
+#include "support/WorkedExample.h"
 
 #include <QClipboard>
 #include <QLineEdit>
@@ -11,16 +12,6 @@
 Q_DECLARE_METATYPE(String)
 
 namespace {
-
-const char kWorkedP1[] =
-    ".83\t.00\t.00\t.00\t.00\r.89\t.00\t.00\t.00\t.00\r.75\t.00\t.00\t.00\t.00\r"
-    ".84\t.00\t.00\t.00\t.00\r.74\t.00\t.00\t.00\t.00\r.00\t.84\t.00\t.00\t.00\r"
-    ".00\t.00\t.59\t.00\t.00\r.00\t.30\t.45\t.00\t.00\r.31\t.42\t.00\t.00\t.00\r"
-    ".00\t.00\t.00\t.65\t.00\r.00\t.00\t.00\t.74\t.00\r.00\t.00\t.79\t.00\t.00\r"
-    ".00\t.00\t.00\t.00\t.81\r.00\t.31\t.00\t.00\t.51\r.00\t.00\t.00\t.00\t.48";
-const char kWorkedP2[] = ".85\r.79\r1.00\r.85\r.55";
-const char kWorkedResult[] = "0.7055\r0.7565\r0.6375\r0.714\r0.629\r0.6636\r0.59\r0.687\r0.5953\r"
-                             "0.5525\r0.629\r0.79\r0.4455\r0.5254\r0.264\r";
 
 const char kVariablesMessage[] = "Variables must range from 4-99";
 const char kFactorsMessage[] = "Factors must range from 2-10";
@@ -116,7 +107,7 @@ private slots:
         paste(window->PmatrixFld(), kWorkedP1);
         paste(window->FmatrixFld(), kWorkedP2);
         QCOMPARE(calculate(), QStringList());
-        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult));
+        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult) + "\r");
         QVERIFY(window->SmatrixFld()->Visible());
         QVERIFY(window->QLtext()->Visible());
         // One CR after the last loading and no LF anywhere.
@@ -127,7 +118,7 @@ private slots:
         // The next Calculate replaces the result, also what the user typed there.
         type(window->SmatrixFld(), "my notes");
         QCOMPARE(calculate(), QStringList());
-        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult));
+        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult) + "\r");
     }
 
     void theCountsAreCheckedInOrder_data() {

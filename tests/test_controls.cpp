@@ -5,6 +5,7 @@
 #include "Picture.h"
 #include "Runtime.h"
 #include "Window.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -102,12 +103,7 @@ class ControlsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
-    }
+    void init() { StartRuntime(); }
 
     void cleanup() {
         RuntimePerformFinalizers();

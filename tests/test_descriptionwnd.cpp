@@ -2,6 +2,7 @@
 // title, its menus, and a fresh window after a close.
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"
 #include "windows/HelpText.h"
@@ -102,27 +103,12 @@ private slots:
                 steps.push_back(step);
             }
         });
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
-        RuntimePerformInitializers(ProgramClasses());
-        RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
-        EarlyStartup();
+        StartProgram();
     }
 
-    // Closes every window; the About window that the main window makes on
-    // becoming active has its timer stopped first, so that closing it hands
-    // nothing over.
+    // Closes every window; a pending About timer is let go with it.
     void cleanup() {
-        while (!LiveWindows().empty()) {
-            const std::shared_ptr<Window> window = LiveWindows().front();
-            if (auto about = std::dynamic_pointer_cast<class AboutWnd>(window)) {
-                about->Timer1()->SetProperties({{"RunMode", 0}});
-            }
-            window->Close();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CloseAllWindows();
         RuntimeSetTraceHook({});
         QCOMPARE(std::count(steps.begin(), steps.end(), "UnhandledException"), 0);
     }

@@ -4,22 +4,14 @@
 #include "matrix/Matrix.h"
 #include "matrix/MatrixClasses.h"
 #include "matrix/MatrixExceptions.h"
+#include "support/ProgramFixture.h"
+#include "support/WorkedExample.h"
 
 #include <QTest>
 
 Q_DECLARE_METATYPE(String)
 
 namespace {
-
-const char kWorkedP1[] =
-    ".83\t.00\t.00\t.00\t.00\r.89\t.00\t.00\t.00\t.00\r.75\t.00\t.00\t.00\t.00\r"
-    ".84\t.00\t.00\t.00\t.00\r.74\t.00\t.00\t.00\t.00\r.00\t.84\t.00\t.00\t.00\r"
-    ".00\t.00\t.59\t.00\t.00\r.00\t.30\t.45\t.00\t.00\r.31\t.42\t.00\t.00\t.00\r"
-    ".00\t.00\t.00\t.65\t.00\r.00\t.00\t.00\t.74\t.00\r.00\t.00\t.79\t.00\t.00\r"
-    ".00\t.00\t.00\t.00\t.81\r.00\t.31\t.00\t.00\t.51\r.00\t.00\t.00\t.00\t.48";
-const char kWorkedP2[] = ".85\r.79\r1.00\r.85\r.55";
-const char kWorkedResult[] = "0.7055\r0.7565\r0.6375\r0.714\r0.629\r0.6636\r0.59\r0.687\r0.5953\r"
-                             "0.5525\r0.629\r0.79\r0.4455\r0.5254\r0.264";
 
 enum { kInitRecord = 2, kExitRecord = 3, kTextConstructorRecord = 6 };
 
@@ -76,10 +68,7 @@ class MatrixTest : public QObject {
 
 private slots:
     void initTestCase() {
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
+        StartRuntime();
         std::vector<RuntimeClass> classes = MatrixLibraryClasses();
         // Note each failure the library raises, to compare it with the one caught.
         for (RuntimeClass& runtimeClass : classes) {

@@ -5,6 +5,7 @@
 #include "Menus.h"
 #include "Runtime.h"
 #include "Window.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -165,10 +166,7 @@ class MenuBarTest : public QObject {
 
 private slots:
     void init() {
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
+        StartRuntime();
         quits = 0;
         RuntimeSetTraceHook([this](const String& step) { quits += step == "Quit"; });
     }

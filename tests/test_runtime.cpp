@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "PluginLoader.h"
 #include "Runtime.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,32 +17,6 @@
 Q_DECLARE_METATYPE(String)
 
 namespace {
-
-void StartRuntime() {
-    int argc = 1;
-    char name[] = "quillet";
-    char* argv[] = {name, nullptr};
-    RuntimeInit(argc, argv);
-    RuntimeInitExternalClasses();
-}
-
-// Dismisses every modal box that comes up from now on, noting its text.
-class BoxWatcher : public QObject {
-public:
-    BoxWatcher() {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts.push_back(box->text() + "\n" + box->informativeText());
-                box->done(QMessageBox::Ok);
-            }
-        });
-        timer.start(10);
-    }
-    QStringList texts;
-
-private:
-    QTimer timer;
-};
 
 class ObligingApp : public Application {
 public:
@@ -63,7 +38,10 @@ class RuntimeTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { StartRuntime(); }
+    void init() {
+        StartRuntime();
+        RuntimeInitExternalClasses();
+    }
 
     void valReadsTheLeadingNumber_data() {
         QTest::addColumn<String>("text");
@@ -136,8 +114,8 @@ private slots:
         RuntimeRun();
         QCOMPARE(after, 1);
         QCOMPARE(boxes.texts.size(), 2);
-        QVERIFY(boxes.texts[0].contains("NilObjectException"));
-        QVERIFY(boxes.texts[0].contains("the window is gone"));
+        QCOMPARE(boxes.texts[0], "the window is gone");
+        QCOMPARE(boxes.details[0], "(NilObjectException)");
         QCOMPARE(RuntimeExit(), 0);
     }
 

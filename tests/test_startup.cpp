@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
 #include "app/Startup.h"
+#include "support/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +31,7 @@ int RunProgram(std::vector<String>& trace, const String& failAt = {}) {
             throw RuntimeException("injected at " + step);
         }
     });
-    int argc = 1;
-    char name[] = "quillet";
-    char* argv[] = {name, nullptr};
-    RuntimeInit(argc, argv);
+    StartRuntime();
     RuntimePerformInitializers(ProgramClasses());
     QTimer::singleShot(0, [] { Quit(0); });
     Main();
@@ -133,10 +131,7 @@ private slots:
                 QVERIFY(Application::SupportsHiDPI());
             }
         });
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
+        StartRuntime();
         RuntimePerformInitializers(ProgramClasses());
         QTimer::singleShot(0, [] { Quit(0); });
         Main();

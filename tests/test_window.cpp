@@ -4,6 +4,7 @@
 #include "Menus.h"
 #include "Runtime.h"
 #include "Window.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QMenuBar>
@@ -143,12 +144,7 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        int argc = 1;
-        char name[] = "quillet";
-        char* argv[] = {name, nullptr};
-        RuntimeInit(argc, argv);
-    }
+    void init() { StartRuntime(); }
 
     void cleanup() {
         RuntimePerformFinalizers();

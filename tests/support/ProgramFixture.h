@@ -12,13 +12,18 @@
 #include <QMessageBox>
 #include <QTimer>
 
-// Runs the runtime's start and the early start-up steps: classes registered,
-// the matrix library loaded, the application object in place. No window opens.
-inline void StartProgram() {
+// A fresh runtime, as main's first step makes it.
+inline void StartRuntime() {
     int argc = 1;
     static char name[] = "quillet";
     char* argv[] = {name, nullptr};
     RuntimeInit(argc, argv);
+}
+
+// Runs the runtime's start and the early start-up steps: classes registered,
+// the matrix library loaded, the application object in place. No window opens.
+inline void StartProgram() {
+    StartRuntime();
     RuntimePerformInitializers(ProgramClasses());
     EarlyStartup();
 }

@@ -340,6 +340,10 @@ bool RectControl::SetTextStyle(const String& name, const PropertyValue& value) {
         const String family = TextValue(value);
         if (family == "System") {
             font.setFamily(QApplication::font().family());
+            // The layouts were drawn for a narrower system face than the
+            // usual Linux ones: a semi-condensed cut keeps captions within
+            // their places where the font has one.
+            font.setStretch(QFont::SemiCondensed);
         } else if (family == "Courier") {
             font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
             font.setStyleHint(QFont::Monospace);
@@ -587,7 +591,9 @@ bool PushButton::SetProperty(const String& name, const PropertyValue& value) {
 }
 
 Label::Label(Window& owner) : RectControl(owner, NewWidget<QLabel>()) {
-    static_cast<QLabel*>(Widget())->setTextFormat(Qt::PlainText);
+    auto* label = static_cast<QLabel*>(Widget());
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 String Label::Text() const {
@@ -613,12 +619,14 @@ bool Label::SetProperty(const String& name, const PropertyValue& value) {
         label->setTextInteractionFlags(BoolValue(value) ? Qt::TextSelectableByMouse
                                                         : Qt::NoTextInteraction);
     } else if (name == "TextAlignment") {
-        label->setAlignment(HorizontalAlignment(value) | Qt::AlignVCenter);
+        label->setAlignment(HorizontalAlignment(value) | Qt::AlignTop);
     } else if (name == "TextColor") {
         SetColorRole(*label, QPalette::WindowText, ColorValue(value));
     } else if (name == "Transparent") {
-        // An opaque label fills its rectangle with the window's background.
-        label->setAutoFillBackground(!BoolValue(value));
+        // An opaque label would fill its rectangle with the window's
+        // background, which looks the same but for where a caption reaches
+        // into a field: there the field must stay whole.
+        BoolValue(value);
     } else if (IsOneOf(name, {"DataField", "DataSource"})) {
         // The program binds no data.
     } else {

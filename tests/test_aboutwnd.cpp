@@ -34,32 +34,6 @@ bool HandedOver(const std::shared_ptr<class AboutWnd>& about) {
     return !about->Visible() && LiveAboutWindow() == about && main && main->Visible();
 }
 
-// Opens the menu of that title in the window's menu bar and clicks its item of
-// that text, as the user does; false when the item is not there or greyed.
-bool Choose(Window& window, const QString& menuTitle, const QString& itemText) {
-    auto* bar = window.Widget()->findChild<QMenuBar*>();
-    if (!bar) {
-        return false;
-    }
-    for (QAction* title : bar->actions()) {
-        if (title->text() != menuTitle || !title->menu()) {
-            continue;
-        }
-        QMenu* menu = title->menu();
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-        if (!QTest::qWaitForWindowExposed(menu)) {
-            return false;
-        }
-        for (QAction* item : menu->actions()) {
-            if (item->text() == itemText && item->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-                return true;
-            }
-        }
-        menu->close();
-    }
-    return false;
-}
 
 // The content area as it should look above the notice: the background, and
 // the pictures in their controls, each later one over the earlier ones.

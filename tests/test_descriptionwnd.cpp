@@ -36,43 +36,6 @@ int ScrollOf(class DescriptionWnd& help) {
     return AreaOf(help)->verticalScrollBar()->value();
 }
 
-// Opens the menu of that title in the window's menu bar, as the user does, and
-// hands it over open; null when there is no such menu.
-QMenu* Open(Window& window, const QString& menuTitle) {
-    auto* bar = window.Widget()->findChild<QMenuBar*>();
-    if (!bar) {
-        return nullptr;
-    }
-    for (QAction* title : bar->actions()) {
-        if (title->text() == menuTitle && title->menu()) {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
-            return QTest::qWaitForWindowExposed(title->menu()) ? title->menu() : nullptr;
-        }
-    }
-    return nullptr;
-}
-
-QAction* ItemOf(QMenu& menu, const QString& itemText) {
-    const QList<QAction*> items = menu.actions();
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](QAction* item) { return item->text() == itemText; });
-    return found == items.end() ? nullptr : *found;
-}
-
-// Chooses the item as the user does; false when it is not there or greyed.
-bool Choose(Window& window, const QString& menuTitle, const QString& itemText) {
-    QMenu* menu = Open(window, menuTitle);
-    QAction* item = menu ? ItemOf(*menu, itemText) : nullptr;
-    if (!item || !item->isEnabled()) {
-        if (menu) {
-            menu->close();
-        }
-        return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    return true;
-}
-
 // The help window, shown with the focus in its text, as after a click into the
 // text.
 std::shared_ptr<class DescriptionWnd> FocusedHelpWindow() {

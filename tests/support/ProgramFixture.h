@@ -7,10 +7,16 @@
 #include "Window.h"
 #include "app/Startup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 // A fresh runtime, as main's first step makes it.
 inline void StartRuntime() {
@@ -60,3 +66,46 @@ public:
 private:
     QTimer timer;
 };
+
+// The live window of the class, shown or hidden, or null; unlike the
+// accessors it makes none.
+template <typename W> std::shared_ptr<W> Live(const String& fullName) {
+    return std::static_pointer_cast<W>(GetImplicitWindow(fullName));
+}
+
+// Opens the menu of that title in the window's menu bar, as the user does, and
+// hands it over open; null when there is no such menu.
+inline QMenu* Open(Window& window, const QString& menuTitle) {
+    auto* bar = window.Widget()->findChild<QMenuBar*>();
+    if (!bar) {
+        return nullptr;
+    }
+    for (QAction* title : bar->actions()) {
+        if (title->text() == menuTitle && title->menu()) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            return QTest::qWaitForWindowExposed(title->menu()) ? title->menu() : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+inline QAction* ItemOf(QMenu& menu, const QString& itemText) {
+    const QList<QAction*> items = menu.actions();
+    const auto found = std::find_if(items.begin(), items.end(),
+                                    [&](QAction* item) { return item->text() == itemText; });
+    return found == items.end() ? nullptr : *found;
+}
+
+// Chooses the item as the user does; false when it is not there or greyed.
+inline bool Choose(Window& window, const QString& menuTitle, const QString& itemText) {
+    QMenu* menu = Open(window, menuTitle);
+    QAction* item = menu ? ItemOf(*menu, itemText) : nullptr;
+    if (!item || !item->isEnabled()) {
+        if (menu) {
+            menu->close();
+        }
+        return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    return true;
+}

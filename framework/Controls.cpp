@@ -622,13 +622,10 @@ bool Label::SetProperty(const String& name, const PropertyValue& value) {
         label->setAlignment(HorizontalAlignment(value) | Qt::AlignTop);
     } else if (name == "TextColor") {
         SetColorRole(*label, QPalette::WindowText, ColorValue(value));
-    } else if (name == "Transparent") {
-        // An opaque label would fill its rectangle with the window's
-        // background, which looks the same but for where a caption reaches
-        // into a field: there the field must stay whole.
-        BoolValue(value);
-    } else if (IsOneOf(name, {"DataField", "DataSource"})) {
-        // The program binds no data.
+    } else if (IsOneOf(name, {"DataField", "DataSource", "Transparent"})) {
+        // The program binds no data. An opaque label would fill its rectangle
+        // with the window's background, which looks the same but for where a
+        // caption reaches into a field: there the field must stay whole.
     } else {
         return RectControl::SetProperty(name, value);
     }

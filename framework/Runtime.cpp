@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <map>
 
 namespace {
 

@@ -171,7 +171,6 @@ PluginEntry gMatrixPluginEntries[] = {
     {"Matrix.NumRows() As Integer", kPluginId, kLibrary, nullptr},
     {"Matrix.NumColumns() As Integer", kPluginId, kLibrary, nullptr},
 };
-const size_t kMatrixPluginEntryCount = kRecordCount;
 static_assert(std::size(gMatrixPluginEntries) == kRecordCount);
 
 std::shared_ptr<Matrix> Matrix::New() {
@@ -339,7 +338,7 @@ int64_t NumColumns(const std::shared_ptr<Matrix>& theMatrix) {
 std::vector<RuntimeClass> MatrixLibraryClasses() {
     return {
         {"Matrix",
-         [] { RuntimeRegisterPluginEntries(gMatrixPluginEntries, kMatrixPluginEntryCount); },
+         [] { RuntimeRegisterPluginEntries(gMatrixPluginEntries, kRecordCount); },
          {},
          [] { return std::shared_ptr<PluginInstance>(Matrix::New()); }},
         {"Complex", {}, {}, {}},

@@ -58,6 +58,5 @@ private:
 int64_t NumRows(const std::shared_ptr<Matrix>& theMatrix);
 int64_t NumColumns(const std::shared_ptr<Matrix>& theMatrix);
 
-// The library's records, for the loader and for tests.
+// The library's records; the loader fills them at start-up.
 extern PluginEntry gMatrixPluginEntries[];
-extern const size_t kMatrixPluginEntryCount;

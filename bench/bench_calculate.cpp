@@ -1,13 +1,15 @@
 // One Calculate through the real main window (offscreen): 99 variables by 10
 // factors times 10 x 1, from the button's click to the result text set;
 // beside it the widget text reads and writes that the action makes, and the
-// action's own work without the widgets.
+// action's own work without the widgets. Then what a user feels of a big
+// paste: the text area's own paste from the clipboard.
 #include "Runtime.h"
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
 #include "matrix/Matrix.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPushButton>
 
 #include <benchmark/benchmark.h>
@@ -85,6 +87,57 @@ void BM_MatrixWork(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MatrixWork)->Unit(benchmark::kMicrosecond);
+
+// A matrix text of about the given size, as a statistics program prints it.
+QString MatrixTextOfSize(std::size_t bytes) {
+    const String block = Loadings(99, 10, 3);
+    String text;
+    while (text.size() < bytes) {
+        text += block;
+    }
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+// The timings include the layout and painting that the paste sets off, which
+// the user waits for as well.
+
+// Ctrl+V into the empty first-order matrix area: state.range(0) megabytes.
+void BM_PasteIntoEmptyArea(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    QWidget* area = window->PmatrixFld()->Widget();
+    QApplication::clipboard()->setText(MatrixTextOfSize(state.range(0) << 20));
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->PmatrixFld()->SetText("");
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(area, "paste");
+        QApplication::processEvents();
+    }
+    if (window->PmatrixFld()->Text().size() < (std::size_t(state.range(0)) << 20)) {
+        state.SkipWithError("paste did not arrive");
+    }
+}
+BENCHMARK(BM_PasteIntoEmptyArea)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Select all of a 5 MB text and paste a short one over it.
+void BM_PasteOverBigText(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    QWidget* area = window->PmatrixFld()->Widget();
+    const String big = MatrixTextOfSize(5 << 20).toStdString();
+    QApplication::clipboard()->setText(".83\t.00\n");
+    for (auto _ : state) {
+        state.PauseTiming();
+        window->PmatrixFld()->SetText(big);
+        state.ResumeTiming();
+        QMetaObject::invokeMethod(area, "selectAll");
+        QMetaObject::invokeMethod(area, "paste");
+        QApplication::processEvents();
+    }
+    if (window->PmatrixFld()->Text() != ".83\t.00\r") {
+        state.SkipWithError("the short text did not replace the big one");
+    }
+}
+BENCHMARK(BM_PasteOverBigText)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -186,7 +186,7 @@ private slots:
 
     void textsHaveTheirFonts_data() {
         QTest::addColumn<bool>("bold");
-        QTest::addColumn<bool>("fixedPitch");
+        QTest::addColumn<bool>("monospaced");
         QTest::addColumn<int>("size");
         QTest::newRow("Nvariables") << false << false << 12;
         QTest::newRow("Nfactors") << false << false << 12;
@@ -204,12 +204,21 @@ private slots:
 
     void textsHaveTheirFonts() {
         QFETCH(bool, bold);
-        QFETCH(bool, fixedPitch);
+        QFETCH(bool, monospaced);
         QFETCH(int, size);
         const QFont font = widget(QTest::currentDataTag())->font();
         const QFontInfo used(font);
         QCOMPARE(used.bold(), bold);
-        QCOMPARE(used.fixedPitch(), fixedPitch);
+        // Monospaced as the user sees it: every character a matrix uses is as
+        // wide as the others. fontconfig's spacing flag says no such thing for
+        // some monospaced faces (Noto Sans Mono, with its few wide glyphs).
+        const QFontMetricsF metrics(font);
+        const QString matrixCharacters = QStringLiteral("0123456789.- Mi");
+        const bool allAsWide =
+            std::all_of(matrixCharacters.begin(), matrixCharacters.end(), [&](QChar character) {
+                return metrics.horizontalAdvance(character) == metrics.horizontalAdvance('0');
+            });
+        QCOMPARE(allAsWide, monospaced);
         // In whichever unit the framework sets it: points or layout pixels.
         QCOMPARE(font.pixelSize(), size);
     }

@@ -36,6 +36,9 @@ struct MatrixData {
 // "1 row", "2 rows": messages read as plain sentences.
 std::string counted(int64_t count, const char* noun);
 
+// "15 x 5": how messages name a matrix, so that the user knows which one.
+std::string sizeText(int64_t rows, int64_t columns);
+
 // Far beyond any factor analysis, and small enough to allocate.
 inline constexpr int64_t kMaxValues = 10'000'000;
 

@@ -1,6 +1,9 @@
 #include "plugin/MatrixText.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace matrixplugin {
 
@@ -51,10 +54,27 @@ CodePoint decode(std::string_view text, size_t pos) {
 }
 
 // Pasted tables carry more than spaces and tabs: no-break spaces from word
-// processors, thin spaces, a byte order mark at the start.
+// processors, thin spaces, zero-width spaces, a byte order mark at the start.
 bool isBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x00A0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+           (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+}
+
+// Characters that show nothing, or change how the rest of a line shows:
+// control and format characters (among them the direction marks, embeddings,
+// overrides and isolates), variation selectors and fillers.
+constexpr std::pair<char32_t, char32_t> kInvisible[] = {
+    {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},
+    {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
+    {0x180B, 0x180F},   {0x200C, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},
+    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+
+bool isInvisible(char32_t c) {
+    return std::any_of(std::begin(kInvisible), std::end(kInvisible),
+                       [c](const auto& range) { return c >= range.first && c <= range.second; });
 }
 
 size_t blankLength(std::string_view line, size_t pos) {
@@ -62,13 +82,34 @@ size_t blankLength(std::string_view line, size_t pos) {
     return isBlank(c.value) ? c.length : 0;
 }
 
-// The line from pos on, without its line end; pos moves past the line end.
+// The length of the line end at pos: CR, LF, CRLF, NEL (U+0085), or the
+// line or paragraph separator (U+2028, U+2029); 0 for none.
+size_t lineEndLength(std::string_view text, size_t pos) {
+    switch (text[pos]) {
+    case '\n':
+        return 1;
+    case '\r':
+        return text.substr(pos, 2) == "\r\n" ? 2 : 1;
+    case '\xC2':
+        return text.substr(pos, 2) == "\xC2\x85" ? 2 : 0;
+    case '\xE2': {
+        const std::string_view end = text.substr(pos, 3);
+        return end == "\xE2\x80\xA8" || end == "\xE2\x80\xA9" ? 3 : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// The line from pos on, without its line end; pos moves past the line end,
+// or past the end of the text after the last line.
 std::string_view nextLine(std::string_view text, size_t& pos) {
-    size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n')
-        ++end;
-    const std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+    const size_t start = pos;
+    size_t endLength = 0;
+    while (pos < text.size() && (endLength = lineEndLength(text, pos)) == 0)
+        ++pos;
+    const std::string_view line = text.substr(start, pos - start);
+    pos += std::max<size_t>(endLength, 1);
     return line;
 }
 
@@ -100,19 +141,24 @@ int64_t countRows(std::string_view text, size_t pos) {
     return count;
 }
 
-// A token as the message shows it: at most 20 characters, and nothing that
-// could break the message (control characters, invalid UTF-8).
+// A token as the message shows it: at most 20 characters, each invisible one
+// as its code (<U+202E>), so that the message shows every character of the
+// token and nothing in it can reorder or break the message.
 std::string quoted(std::string_view token) {
     constexpr int kMaxShown = 20;
     std::string out = "'";
     size_t pos = 0;
     for (int shown = 0; pos < token.size() && shown < kMaxShown; ++shown) {
         const CodePoint c = decode(token, pos);
-        if (c.value == kReplacementCharacter || c.value < 0x20 ||
-            (c.value >= 0x7F && c.value < 0xA0))
+        if (isInvisible(c.value)) {
+            char code[16];
+            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(c.value));
+            out += code;
+        } else if (c.value == kReplacementCharacter) {
             out += "\xEF\xBF\xBD";
-        else
+        } else {
             out.append(token.substr(pos, c.length));
+        }
         pos += c.length;
     }
     if (pos < token.size())
@@ -120,34 +166,44 @@ std::string quoted(std::string_view token) {
     return out + "'";
 }
 
-Number readValue(std::string_view token, int64_t row, int64_t column) {
-    Number number;
-    const ParseStatus status = parseNumber(token, number);
-    if (status == ParseStatus::Ok)
-        return number;
-    const std::string where =
-        "row " + std::to_string(row) + ", value " + std::to_string(column) + ": " + quoted(token);
-    switch (status) {
-    case ParseStatus::NotFinite:
-        throw Failure{kOverflowOrUnderflow, where + " is not a finite number"};
-    case ParseStatus::TooLarge:
-        throw Failure{kOverflowOrUnderflow, where + " is too large (overflow)"};
-    case ParseStatus::TooSmall:
-        throw Failure{kOverflowOrUnderflow, where + " is too close to 0 to hold (underflow)"};
-    default:
-        throw Failure{kBadArgument, where + " is not a number"};
+// Where a failure lies: the matrix by its size, the row, and the line of the
+// text too when blank lines set the two apart.
+struct Place {
+    const MatrixData& matrix;
+    int64_t row;
+    int64_t line;
+
+    std::string matrixText() const {
+        return "In the " + sizeText(matrix.rows, matrix.columns) + " matrix, ";
     }
+    std::string rowText() const {
+        return matrixText() + "row " + std::to_string(row) +
+               (line == row ? "" : " (line " + std::to_string(line) + ")");
+    }
+};
+
+Number readValue(std::string_view token, const Place& place, int64_t column) {
+    Number number;
+    try {
+        if (parseNumber(token, number))
+            return number;
+    } catch (OutOfRange range) {
+        throw Failure{kOverflowOrUnderflow, place.rowText() + ", value " + std::to_string(column) +
+                                                ": " + quoted(token) + " " + describe(range)};
+    }
+    throw Failure{kBadArgument, place.rowText() + ", value " + std::to_string(column) + ": " +
+                                    quoted(token) + " is not a number"};
 }
 
-Failure rowCountMismatch(int64_t expected, int64_t found) {
-    return Failure{kRowColumnMismatch,
-                   counted(expected, "row") + " expected, " + std::to_string(found) + " found"};
+Failure rowCountMismatch(const Place& place, int64_t found) {
+    return Failure{kRowColumnMismatch, place.matrixText() + "the text has " +
+                                           counted(found, "row") + "; " +
+                                           std::to_string(place.matrix.rows) + " expected"};
 }
 
-Failure valueCountMismatch(int64_t row, int64_t found, int64_t expected) {
-    return Failure{kRowColumnMismatch, "row " + std::to_string(row) + " has " +
-                                           counted(found, "value") + "; " +
-                                           std::to_string(expected) + " expected"};
+Failure valueCountMismatch(const Place& place, int64_t found) {
+    return Failure{kRowColumnMismatch, place.rowText() + " has " + counted(found, "value") + "; " +
+                                           std::to_string(place.matrix.columns) + " expected"};
 }
 
 } // namespace
@@ -158,30 +214,31 @@ MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
     // A text holds at most one value for every two bytes: a short text with
     // absurd sizes must not allocate for the sizes.
     matrix.values.reserve(std::min(static_cast<size_t>(rows * columns), text.size() / 2 + 1));
-    int64_t row = 0;
+    Place place{matrix, 0, 0};
     for (size_t pos = 0; pos <= text.size();) {
         const std::string_view line = nextLine(text, pos);
+        ++place.line;
         size_t linePos = 0;
         std::string_view token = nextToken(line, linePos);
         if (token.empty())
             continue;
-        if (++row > rows)
-            throw rowCountMismatch(rows, row + countRows(text, pos));
+        if (++place.row > rows)
+            throw rowCountMismatch(place, place.row + countRows(text, pos));
         int64_t column = 0;
         for (; !token.empty(); token = nextToken(line, linePos)) {
             if (++column > columns)
-                throw valueCountMismatch(row, column + countTokens(line, linePos), columns);
-            matrix.values.push_back(readValue(token, row, column));
+                throw valueCountMismatch(place, column + countTokens(line, linePos));
+            matrix.values.push_back(readValue(token, place, column));
         }
         if (column < columns)
-            throw valueCountMismatch(row, column, columns);
+            throw valueCountMismatch(place, column);
     }
     // Only the empty text stands for "no data"; blanks alone would otherwise
     // give a matrix of zeros that looks like a result.
-    if (row == 0 && text.empty())
+    if (place.row == 0 && text.empty())
         return zeros(rows, columns);
-    if (row < rows)
-        throw rowCountMismatch(rows, row);
+    if (place.row < rows)
+        throw rowCountMismatch(place, place.row);
     return matrix;
 }
 

@@ -9,10 +9,12 @@
 
 namespace matrixplugin {
 
-// Reads a rows x columns matrix: one line per row (ended by CR, LF or CRLF),
-// values separated by blanks (spaces, tabs, no-break spaces), blank lines and
-// blanks at either end ignored. The empty text gives zeros. Anything else
-// must have exactly the expected shape: nothing is dropped or padded.
+// Reads a rows x columns matrix: one line per row (ended by CR, LF, CRLF or a
+// Unicode line or paragraph separator), values separated by blanks (spaces,
+// tabs, no-break spaces), blank lines and blanks at either end ignored. The
+// empty text gives zeros. Anything else must have exactly the expected shape:
+// nothing is dropped or padded. Each failure names the matrix by its size and
+// the place in the text.
 MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text);
 
 // The values of a row separated by a tab, rows by a CR, no line end after the

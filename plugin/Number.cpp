@@ -1,6 +1,7 @@
 #include "plugin/Number.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -10,36 +11,27 @@ namespace matrixplugin {
 
 namespace {
 
+__extension__ using Int128 = __int128;
+__extension__ using UInt128 = unsigned __int128;
+
 constexpr int64_t kMaxDigits = 18;
-// A scale past this is far below the smallest double; such a value is kept
-// as its double alone.
-constexpr int64_t kMaxScale = 1000;
+constexpr int64_t kQuotientDigits = 15;
 constexpr int64_t kExponentCap = 100000;
-constexpr int64_t kPow10[kMaxDigits + 1] = {1,
-                                            10,
-                                            100,
-                                            1000,
-                                            10000,
-                                            100000,
-                                            1000000,
-                                            10000000,
-                                            100000000,
-                                            1000000000,
-                                            10000000000,
-                                            100000000000,
-                                            1000000000000,
-                                            10000000000000,
-                                            100000000000000,
-                                            1000000000000000,
-                                            10000000000000000,
-                                            100000000000000000,
-                                            1000000000000000000};
+constexpr auto kPow10 = [] {
+    std::array<Int128, 39> powers{};
+    powers[0] = 1;
+    for (size_t i = 1; i < powers.size(); ++i)
+        powers[i] = powers[i - 1] * 10;
+    return powers;
+}();
 // The powers of ten that a double holds exactly.
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int64_t kMaxExactDoubleInteger = int64_t{1} << 53;
 constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
+const Number kOne{1.0, 1, 0, true, {}};
+const Number kMinusOne{-1.0, -1, 0, true, {}};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -61,38 +53,181 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
                       [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; });
 }
 
-// Both operands are exact doubles here, so the one division rounds correctly.
-bool exactDouble(int64_t digits, int64_t scale, double& value) {
-    if (scale > 22 || digits > kMaxExactDoubleInteger || digits < -kMaxExactDoubleInteger)
-        return false;
-    value = static_cast<double>(digits) / kExactPow10[scale];
+// The double nearest to a decimal text that std::from_chars reads, whose first
+// digit stands for 10^magnitude; NaN for a text it does not read.
+double nearestDouble(std::string_view text, int64_t magnitude) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range)
+        throw magnitude > 0 ? OutOfRange::TooLarge : OutOfRange::TooSmall;
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nan("");
+    return value;
+}
+
+std::string exponentText(int64_t exponent) {
+    return "e" + std::to_string(exponent);
+}
+
+double nearestDouble(int64_t coefficient, int64_t exponent) {
+    // Both operands are exact doubles here, so the one operation rounds correctly.
+    if (exponent >= -22 && exponent <= 22 && coefficient >= -kMaxExactDoubleInteger &&
+        coefficient <= kMaxExactDoubleInteger)
+        return exponent >= 0 ? static_cast<double>(coefficient) * kExactPow10[exponent]
+                             : static_cast<double>(coefficient) / kExactPow10[-exponent];
+    const std::string digits = std::to_string(coefficient);
+    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
+    return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+}
+
+mpz_class power10(int64_t n) {
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
+    return power;
+}
+
+mpz_class toBig(Int128 x) {
+    const UInt128 magnitude = x < 0 ? -static_cast<UInt128>(x) : static_cast<UInt128>(x);
+    mpz_class big = static_cast<unsigned long>(magnitude >> 64);
+    big <<= 64;
+    big += static_cast<unsigned long>(magnitude);
+    return x < 0 ? mpz_class(-big) : big;
+}
+
+mpz_class bigOf(const Number& number) {
+    return number.big ? *number.big : mpz_class(static_cast<long>(number.coefficient));
+}
+
+bool isZero(const Number& number) {
+    return number.exact ? number.coefficient == 0 && !number.big : number.value == 0;
+}
+
+int64_t decimalDigits(const mpz_class& magnitude) {
+    auto digits = static_cast<int64_t>(mpz_sizeinbase(magnitude.get_mpz_t(), 10));
+    // The size in base 10 may be one too large.
+    return magnitude < power10(digits - 1) ? digits - 1 : digits;
+}
+
+Number exactNumber(mpz_class coefficient, int64_t exponent);
+
+// coefficient * 10^exponent without its trailing zeros, with its double.
+Number exactNumber(Int128 coefficient, int64_t exponent) {
+    if (coefficient < std::numeric_limits<int64_t>::min() ||
+        coefficient > std::numeric_limits<int64_t>::max())
+        return exactNumber(toBig(coefficient), exponent);
+    auto small = static_cast<int64_t>(coefficient);
+    if (small == 0)
+        return Number{};
+    for (; small % 10 == 0; ++exponent)
+        small /= 10;
+    return Number{nearestDouble(small, exponent), small, static_cast<int32_t>(exponent), true, {}};
+}
+
+Number exactNumber(mpz_class coefficient, int64_t exponent) {
+    if (coefficient == 0)
+        return Number{};
+    const mpz_class ten = 10;
+    exponent += static_cast<int64_t>(
+        mpz_remove(coefficient.get_mpz_t(), coefficient.get_mpz_t(), ten.get_mpz_t()));
+    if (coefficient.fits_slong_p())
+        return exactNumber(Int128{coefficient.get_si()}, exponent);
+    const std::string digits = coefficient.get_str();
+    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
+    const double value = nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+    return Number{value, 0, static_cast<int32_t>(exponent), true,
+                  std::make_shared<const mpz_class>(std::move(coefficient))};
+}
+
+// A result computed on doubles; underflowed tells that a step of it lost a
+// value that was not 0.
+Number inexactNumber(double value, bool underflowed) {
+    if (std::isnan(value))
+        throw OutOfRange::NotFinite;
+    if (std::isinf(value))
+        throw OutOfRange::TooLarge;
+    if (value == 0 && underflowed)
+        throw OutOfRange::TooSmall;
+    return Number{value, 0, 0, false, {}};
+}
+
+// x *= 10^by, false when 128 bits do not hold the result.
+bool scaleUp(Int128& x, int64_t by) {
+    return by < static_cast<int64_t>(kPow10.size()) && !__builtin_mul_overflow(x, kPow10[by], &x);
+}
+
+// Sums of products of exact values: each term aligned to the smallest
+// exponent so far, so that no digit is lost. 128 bits hold realistic rows;
+// GMP's integers hold the rest.
+template <typename Integer, typename Terms>
+bool accumulate(const Terms& terms, int64_t count, Integer& sum, int64_t& exponent) {
+    sum = 0;
+    exponent = 0;
+    for (int64_t k = 0; k < count; ++k) {
+        const auto [x, y] = terms(k);
+        if (isZero(x) || isZero(y))
+            continue;
+        Integer term;
+        if constexpr (std::is_same_v<Integer, Int128>) {
+            if (x.big || y.big)
+                return false;
+            term = Int128{x.coefficient} * y.coefficient;
+        } else {
+            term = bigOf(x) * bigOf(y);
+        }
+        const int64_t termExponent = int64_t{x.exponent} + y.exponent;
+        if (sum == 0) {
+            sum = std::move(term);
+            exponent = termExponent;
+            continue;
+        }
+        if constexpr (std::is_same_v<Integer, Int128>) {
+            if (termExponent < exponent ? !scaleUp(sum, exponent - termExponent)
+                                        : !scaleUp(term, termExponent - exponent))
+                return false;
+            if (__builtin_add_overflow(sum, term, &sum))
+                return false;
+        } else {
+            if (termExponent < exponent)
+                sum *= power10(exponent - termExponent);
+            else
+                term *= power10(termExponent - exponent);
+            sum += term;
+        }
+        exponent = std::min(exponent, termExponent);
+    }
     return true;
 }
 
-Number inexact(double value) {
-    return Number{value, 0, 0, false};
-}
-
-Number exactNumber(int64_t digits, int64_t scale, double approximation) {
-    if (digits == 0)
-        return Number{};
-    while (scale > 0 && digits % 10 == 0) {
-        digits /= 10;
-        --scale;
+template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
+    bool exact = true;
+    for (int64_t k = 0; k < count && exact; ++k) {
+        const auto [x, y] = terms(k);
+        exact = x.exact && y.exact;
     }
-    if (scale > kMaxScale)
-        return inexact(approximation);
-    Number number{approximation, digits, static_cast<int32_t>(scale), true};
-    exactDouble(digits, scale, number.value);
-    return number;
+    if (!exact) {
+        double value = 0.0;
+        bool underflowed = false;
+        for (int64_t k = 0; k < count; ++k) {
+            const auto [x, y] = terms(k);
+            const double term = x.value * y.value;
+            underflowed = underflowed || (term == 0 && x.value != 0 && y.value != 0);
+            value += term;
+        }
+        return inexactNumber(value, underflowed);
+    }
+    Int128 small = 0;
+    int64_t exponent = 0;
+    if (accumulate(terms, count, small, exponent))
+        return exactNumber(small, exponent);
+    mpz_class big;
+    accumulate(terms, count, big, exponent);
+    return exactNumber(std::move(big), exponent);
 }
 
-// digits *= 10^by; nothing to do for by <= 0.
-bool rescale(int64_t& digits, int64_t by) {
-    if (digits == 0 || by <= 0)
-        return true;
-    return by <= kMaxDigits && !__builtin_mul_overflow(digits, kPow10[by], &digits);
-}
+struct Pair {
+    const Number& x;
+    const Number& y;
+};
 
 // The text as std::from_chars reads it: an ASCII minus, no plus sign in front.
 std::string asciiNumber(bool negative, std::string_view unsignedPart) {
@@ -110,7 +245,18 @@ std::string asciiNumber(bool negative, std::string_view unsignedPart) {
 
 } // namespace
 
-ParseStatus parseNumber(std::string_view token, Number& number) {
+const char* describe(OutOfRange range) {
+    switch (range) {
+    case OutOfRange::NotFinite:
+        return "is not a finite number";
+    case OutOfRange::TooLarge:
+        return "is too large (overflow)";
+    default:
+        return "is too close to 0 to hold (underflow)";
+    }
+}
+
+bool parseNumber(std::string_view token, Number& number) {
     size_t pos = 0;
     const bool negative = readSign(token, pos);
     const std::string_view unsignedPart = token.substr(pos);
@@ -139,14 +285,15 @@ ParseStatus parseNumber(std::string_view token, Number& number) {
         }
         significantDigits += pendingZeros + 1;
         if (significantDigits <= kMaxDigits)
-            mantissa = mantissa * kPow10[pendingZeros + 1] + static_cast<uint64_t>(c - '0');
+            mantissa = mantissa * static_cast<uint64_t>(kPow10[pendingZeros + 1]) +
+                       static_cast<uint64_t>(c - '0');
         pendingZeros = 0;
     }
     if (!anyDigit) {
-        const bool notFinite = equalsIgnoringCase(unsignedPart, "nan") ||
-                               equalsIgnoringCase(unsignedPart, "inf") ||
-                               equalsIgnoringCase(unsignedPart, "infinity");
-        return notFinite ? ParseStatus::NotFinite : ParseStatus::NotANumber;
+        if (equalsIgnoringCase(unsignedPart, "nan") || equalsIgnoringCase(unsignedPart, "inf") ||
+            equalsIgnoringCase(unsignedPart, "infinity"))
+            throw OutOfRange::NotFinite;
+        return false;
     }
 
     int64_t exponent = 0;
@@ -157,70 +304,47 @@ ParseStatus parseNumber(std::string_view token, Number& number) {
         for (; pos < token.size() && isDigit(token[pos]); ++pos)
             exponent = std::min(exponent * 10 + (token[pos] - '0'), kExponentCap);
         if (pos == start)
-            return ParseStatus::NotANumber;
+            return false;
         if (negativeExponent)
             exponent = -exponent;
     }
     if (pos != token.size())
-        return ParseStatus::NotANumber;
+        return false;
     if (significantDigits == 0) {
         number = Number{};
-        return ParseStatus::Ok;
+        return true;
     }
 
     // The value is mantissa * 10^power, give or take the sign.
     const int64_t power = pendingZeros + exponent - fractionDigits;
-    bool exact = significantDigits <= kMaxDigits;
-    int64_t digits = static_cast<int64_t>(mantissa);
-    int64_t scale = 0;
-    if (power >= 0)
-        exact = exact && rescale(digits, power);
-    else
-        scale = -power;
-    if (negative)
-        digits = -digits;
-
-    double value = 0.0;
-    if (!exact || !exactDouble(digits, scale, value)) {
-        const std::string ascii = asciiNumber(negative, unsignedPart);
-        const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-        if (error == std::errc::result_out_of_range)
-            return power + significantDigits > 0 ? ParseStatus::TooLarge : ParseStatus::TooSmall;
-        if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
-            return ParseStatus::NotANumber;
+    if (significantDigits <= kMaxDigits) {
+        const auto coefficient = static_cast<int64_t>(mantissa);
+        number = exactNumber(Int128{negative ? -coefficient : coefficient}, power);
+        return true;
     }
-    number = exact ? exactNumber(digits, scale, value) : inexact(value);
-    return ParseStatus::Ok;
+    const double value =
+        nearestDouble(asciiNumber(negative, unsignedPart), significantDigits - 1 + power);
+    if (std::isnan(value))
+        return false;
+    number = Number{value, 0, 0, false, {}};
+    return true;
 }
 
 Number fromDouble(double x) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, x);
-    Number number = inexact(x);
+    Number number{x, 0, 0, false, {}};
     if (std::isfinite(x) && result.ec == std::errc())
         parseNumber(std::string_view(text, result.ptr), number);
     return number;
 }
 
 Number negate(const Number& a) {
-    int64_t digits = 0;
-    if (!a.exact || __builtin_sub_overflow(int64_t{0}, a.digits, &digits))
-        return inexact(-a.value);
-    return Number{-a.value, digits, a.scale, true};
+    return multiply(a, kMinusOne);
 }
 
 Number add(const Number& a, const Number& b) {
-    const double value = a.value + b.value;
-    if (!a.exact || !b.exact)
-        return inexact(value);
-    const int64_t scale = std::max(a.scale, b.scale);
-    int64_t x = a.digits;
-    int64_t y = b.digits;
-    int64_t sum = 0;
-    if (!rescale(x, scale - a.scale) || !rescale(y, scale - b.scale) ||
-        __builtin_add_overflow(x, y, &sum))
-        return inexact(value);
-    return exactNumber(sum, scale, value);
+    return sumOf([&](int64_t k) { return Pair{k == 0 ? a : b, kOne}; }, 2);
 }
 
 Number subtract(const Number& a, const Number& b) {
@@ -228,70 +352,90 @@ Number subtract(const Number& a, const Number& b) {
 }
 
 Number multiply(const Number& a, const Number& b) {
-    const double value = a.value * b.value;
-    int64_t product = 0;
-    if (!a.exact || !b.exact || __builtin_mul_overflow(a.digits, b.digits, &product))
-        return inexact(value);
-    return exactNumber(product, int64_t{a.scale} + b.scale, value);
+    return sumOf([&](int64_t) { return Pair{a, b}; }, 1);
 }
 
 Number divide(const Number& a, const Number& b) {
-    return inexact(a.value / b.value);
+    if (!a.exact || !b.exact || isZero(b)) {
+        const double quotient = a.value / b.value;
+        return inexactNumber(quotient, quotient == 0 && a.value != 0);
+    }
+    if (isZero(a))
+        return Number{};
+    const mpz_class dividend = bigOf(a);
+    const mpz_class divisor = bigOf(b);
+    const bool negative = (sgn(dividend) < 0) != (sgn(divisor) < 0);
+    mpz_class numerator = abs(dividend);
+    mpz_class denominator = abs(divisor);
+    // Scaled so that the integer quotient has 16 or 17 digits: one or two
+    // more than are kept, to round by.
+    const int64_t shift =
+        kQuotientDigits + 1 + decimalDigits(denominator) - decimalDigits(numerator);
+    if (shift > 0)
+        numerator *= power10(shift);
+    else
+        denominator *= power10(-shift);
+    mpz_class quotient;
+    mpz_class remainder;
+    mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(),
+                denominator.get_mpz_t());
+    int64_t digits = quotient.get_si();
+    const int64_t dropped = static_cast<int64_t>(std::to_string(digits).size()) - kQuotientDigits;
+    const auto unit = static_cast<int64_t>(kPow10[dropped]);
+    const int64_t rest = digits % unit;
+    digits /= unit;
+    // Correctly rounded, a tie to even.
+    if (2 * rest > unit || (2 * rest == unit && (remainder != 0 || digits % 2 == 1)))
+        ++digits;
+    return exactNumber(Int128{negative ? -digits : digits},
+                       int64_t{a.exponent} - b.exponent - shift + dropped);
 }
 
 Number sumOfProducts(const Number* a, const Number* b, int64_t count, int64_t bStride) {
-    double value = 0.0;
-    int64_t digits = 0;
-    int64_t scale = 0;
-    bool exact = true;
-    for (int64_t k = 0; k < count; ++k) {
-        const Number& x = a[k];
-        const Number& y = b[k * bStride];
-        value += x.value * y.value;
-        int64_t product = 0;
-        const int64_t productScale = int64_t{x.scale} + y.scale;
-        exact = exact && x.exact && y.exact &&
-                !__builtin_mul_overflow(x.digits, y.digits, &product) &&
-                rescale(product, scale - productScale) && rescale(digits, productScale - scale) &&
-                !__builtin_add_overflow(digits, product, &digits);
-        scale = std::max(scale, productScale);
-    }
-    return exact ? exactNumber(digits, scale, value) : inexact(value);
+    return sumOf([&](int64_t k) { return Pair{a[k], b[k * bStride]}; }, count);
 }
 
 void appendNumber(std::string& out, const Number& number) {
     // The value is digits[0].digits[1...] * 10^exponent.
     char buffer[40];
-    char* end = nullptr;
+    std::string bigDigits;
     bool negative = false;
     int64_t exponent = 0;
     std::string_view digits;
-    if (number.exact) {
-        negative = number.digits < 0;
-        const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(number.digits)
-                                            : static_cast<uint64_t>(number.digits);
-        end = std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr;
-        digits = std::string_view(buffer, end);
-        exponent = static_cast<int64_t>(digits.size()) - 1 - number.scale;
+    if (number.exact && number.big) {
+        negative = *number.big < 0;
+        bigDigits = mpz_class(abs(*number.big)).get_str();
+        digits = bigDigits;
+        exponent = static_cast<int64_t>(digits.size()) - 1 + number.exponent;
+    } else if (number.exact) {
+        negative = number.coefficient < 0;
+        const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(number.coefficient)
+                                            : static_cast<uint64_t>(number.coefficient);
+        digits =
+            std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
+        exponent = static_cast<int64_t>(digits.size()) - 1 + number.exponent;
     } else {
-        // 15 significant digits: what a double holds for sure, and no more.
-        end = std::to_chars(buffer, buffer + sizeof buffer, number.value,
-                            std::chars_format::scientific, 14)
-                  .ptr;
-        std::string_view text(buffer, end);
-        const size_t e = text.find('e');
-        if (e == std::string_view::npos) { // only inf or nan, which no matrix holds
-            out.append(text);
+        // At most 15 significant digits: what a double holds for sure. A
+        // value below the normal doubles holds fewer, and its shortest text
+        // shows no more than those.
+        char* end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(number.value),
+                                  std::chars_format::scientific)
+                        .ptr;
+        if (std::find(buffer, end, 'e') - buffer > kQuotientDigits + 1)
+            end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(number.value),
+                                std::chars_format::scientific, kQuotientDigits - 1)
+                      .ptr;
+        char* const e = std::find(buffer, end, 'e');
+        if (e == end) { // only inf or nan, which no matrix holds
+            out.append(buffer, end);
             return;
         }
-        negative = text[0] == '-';
-        char* first = buffer + negative;
+        negative = number.value < 0;
+        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
         // "d.ddd" becomes "dddd" by moving the first digit onto the point.
-        first[1] = first[0];
-        digits = std::string_view(first + 1, buffer + e);
-        std::from_chars(buffer + e + 2, end, exponent);
-        if (buffer[e + 1] == '-')
-            exponent = -exponent;
+        if (e - buffer > 1)
+            buffer[1] = buffer[0];
+        digits = std::string_view(e - buffer > 1 ? buffer + 1 : buffer, e);
     }
     while (digits.size() > 1 && digits.back() == '0')
         digits.remove_suffix(1);

@@ -262,7 +262,8 @@ private slots:
         QTest::newRow("decimal comma")
             << String("1 2\r3 4\r5 0,45\r7 8") << Ones(2, 1) << "row 3, value 2: '0,45'"
             << "BadArgumentException";
-        QTest::newRow("too few rows") << Ones(3, 2) << Ones(2, 1) << "4 rows expected, 3 found"
+        QTest::newRow("too few rows") << Ones(3, 2) << Ones(2, 1)
+                                      << "In the 4 x 2 matrix, the text has 3 rows; 4 expected"
                                       << "RowColumnMismatch";
     }
 

@@ -145,7 +145,8 @@ private slots:
             } catch (const RuntimeException& raised) {
                 QCOMPARE(&raised, static_cast<const RuntimeException*>(&failure));
             }
-            QVERIFY2(failure.Message.find("row 2") != String::npos, failure.what());
+            QCOMPARE(failure.Message,
+                     String("In the 3 x 2 matrix, row 2 has 3 values; 2 expected"));
             QCOMPARE(failure.ClassName(), String("RowColumnMismatch"));
         }
         // The matrix whose constructor failed was still handed back.

@@ -4,13 +4,14 @@
 // lookup of entry points.
 #include "PluginFixture.h"
 
+#include <gmpxx.h>
+
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
 
 namespace {
-
-__extension__ using Int128 = __int128;
 
 const char* const kMultiply = "Matrix.Operator_Multiply(x As Matrix) As Matrix";
 const char* const kElement =
@@ -56,24 +57,33 @@ const char* const kSignatures[] = {
     "Matrix.NumColumns() As Integer",
 };
 
-// value / 10^scale, written as a researcher would: no trailing zeros.
-QByteArray exactDecimal(Int128 value, int scale) {
-    if (value == 0)
+// coefficient * 10^exponent as Str writes it: no trailing zeros, fixed
+// notation unless the first digit stands for 10^15 or more, or below 10^-15.
+QByteArray decimalText(const mpz_class& coefficient, long exponent) {
+    if (coefficient == 0)
         return "0";
-    const bool negative = value < 0;
-    if (negative)
-        value = -value;
-    QByteArray digits;
-    for (; value != 0; value /= 10)
-        digits.prepend(char('0' + int(value % 10)));
-    if (digits.size() <= scale)
-        digits.prepend(QByteArray(scale - digits.size() + 1, '0'));
-    QByteArray text = digits.left(digits.size() - scale) + '.' + digits.right(scale);
-    while (text.endsWith('0'))
-        text.chop(1);
-    if (text.endsWith('.'))
-        text.chop(1);
-    return negative ? '-' + text : text;
+    QByteArray digits = QByteArray::fromStdString(mpz_class(abs(coefficient)).get_str());
+    for (; digits.endsWith('0'); ++exponent)
+        digits.chop(1);
+    const long first = digits.size() - 1 + exponent;
+    QByteArray text;
+    if (first >= 15 || first < -15) {
+        text = digits.left(1) + (digits.size() > 1 ? "." + digits.mid(1) : QByteArray()) +
+               (first < 0 ? "e-" : "e+") + QByteArray::number(qAbs(first));
+    } else if (first < 0) {
+        text = "0." + QByteArray(-first - 1, '0') + digits;
+    } else if (exponent >= 0) {
+        text = digits + QByteArray(exponent, '0');
+    } else {
+        text = digits.left(first + 1) + '.' + digits.mid(first + 1);
+    }
+    return coefficient < 0 ? '-' + text : text;
+}
+
+double nearestDouble(const QByteArray& text) {
+    double value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
 constexpr int kLoadingScale = 5;
@@ -114,13 +124,75 @@ Loading randomLoading(std::mt19937_64& random) {
     return Loading{sign + digits, negative ? -scaled : scaled};
 }
 
+// A value with 10 to 18 significant digits, coefficient * 10^exponent, and
+// its text in one of the forms the reader takes.
+struct ExactValue {
+    mpz_class coefficient;
+    long exponent;
+    QByteArray text;
+};
+
+ExactValue exactValue(std::mt19937_64& random, const mpz_class& coefficient, long exponent) {
+    const QByteArray plain = QByteArray::fromStdString(coefficient.get_str());
+    const QByteArray text = random() % 2 == 0 ? plain + "e" + QByteArray::number(exponent)
+                                              : decimalText(coefficient, exponent);
+    return ExactValue{coefficient, exponent, text};
+}
+
+// A row of terms x[k] * y[k]: loadings near 1, near cancellation (each
+// second term undoes the one before it but for a few units in its last
+// digits), or magnitudes far apart.
+enum class RowKind { Loadings, Cancellation, MixedMagnitudes };
+
+void randomTerms(std::mt19937_64& random, RowKind kind, int count, std::vector<ExactValue>& x,
+                 std::vector<ExactValue>& y) {
+    const auto pick = [&](long low, long high) {
+        return std::uniform_int_distribution<long>(low, high)(random);
+    };
+    const auto randomValue = [&] {
+        const long digits = pick(10, 18);
+        mpz_class coefficient = pick(1, 9);
+        for (long d = 1; d < digits; ++d)
+            coefficient = coefficient * 10 + pick(0, 9);
+        if (pick(0, 1) == 0)
+            coefficient = -coefficient;
+        const long exponent =
+            kind == RowKind::MixedMagnitudes ? pick(-40, 30) - digits : pick(-1, 0) - digits + 1;
+        return exactValue(random, coefficient, exponent);
+    };
+    for (int k = 0; k < count; ++k) {
+        if (kind == RowKind::Cancellation && k % 2 == 1) {
+            const ExactValue& before = x.back();
+            x.push_back(exactValue(random, -before.coefficient + pick(-999, 999), before.exponent));
+            y.push_back(y.back());
+        } else {
+            x.push_back(randomValue());
+            y.push_back(randomValue());
+        }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(RowKind)
 
 class MatrixOperationsTest : public QObject, PluginFixture {
     Q_OBJECT
 
     PluginObject* multiply(PluginObject* a, PluginObject* b) {
         return host.entry<PluginTestHost::MatrixOperation>(kMultiply)(a, b);
+    }
+
+    // Str of a variables x 1 product must be these exact decimals, one a
+    // line, and Element of each the double nearest to it.
+    void checkExactProduct(PluginObject* product, const QList<QByteArray>& values,
+                           const QByteArray& context) {
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const double element =
+                host.entry<double(PluginObject*, int64_t, int64_t)>(kElement)(product, i, 0);
+            QVERIFY2(element == nearestDouble(values[i]), context + values[i]);
+        }
+        QCOMPARE(str(product), values.join('\r'));
     }
 
 private slots:
@@ -153,7 +225,7 @@ private slots:
                     first.push_back(loading.scaled);
                     firstText += (j > 0 ? separator : QByteArray()) + loading.text;
                     firstWritten +=
-                        (j > 0 ? "\t" : "") + exactDecimal(loading.scaled, kLoadingScale);
+                        (j > 0 ? "\t" : "") + decimalText(loading.scaled, -kLoadingScale);
                 }
                 firstText += lineEnd;
                 firstWritten += i + 1 < variables ? "\r" : "";
@@ -174,18 +246,82 @@ private slots:
             const Handle product = own(multiply(a.get(), b.get()));
             QVERIFY2(product, context + failureText());
 
-            QByteArray expected;
+            QList<QByteArray> expected;
             for (int64_t i = 0; i < variables; ++i) {
-                Int128 sum = 0;
+                mpz_class sum = 0;
                 for (int64_t j = 0; j < factors; ++j)
-                    sum += Int128(first[size_t(i * factors + j)]) * second[size_t(j)];
-                const QByteArray value = exactDecimal(sum, 2 * kLoadingScale);
-                expected += (i > 0 ? "\r" : "") + value;
-                const double element = host.entry<double(PluginObject*, int64_t, int64_t)>(
-                    kElement)(product.get(), i, 0);
-                QVERIFY2(element == value.toDouble(), context + value);
+                    sum += mpz_class(first[size_t(i * factors + j)]) * second[size_t(j)];
+                expected += decimalText(sum, -2 * kLoadingScale);
             }
-            QCOMPARE(str(product.get()), expected);
+            checkExactProduct(product.get(), expected, context);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // Values with 10 to 18 significant digits: every product must print as
+    // its exact decimal, also after cancellation and across magnitudes far
+    // apart, and Element must give the double nearest to it.
+    void productOfLongValuesIsExactDecimal_data() {
+        QTest::addColumn<RowKind>("kind");
+        QTest::newRow("loadings") << RowKind::Loadings;
+        QTest::newRow("cancellation") << RowKind::Cancellation;
+        QTest::newRow("mixed magnitudes") << RowKind::MixedMagnitudes;
+    }
+
+    void productOfLongValuesIsExactDecimal() {
+        QFETCH(RowKind, kind);
+        constexpr unsigned kSeed = 20261213;
+        std::mt19937_64 random(kSeed + unsigned(kind));
+        for (int round = 0; round < 200; ++round) {
+            const int variables = int(random() % 20) + 1;
+            const int factors = int(random() % 10) + 1;
+            // The column is shared by all rows; each row is built against it.
+            std::vector<ExactValue> column;
+            std::vector<std::vector<ExactValue>> rows(static_cast<size_t>(variables));
+            for (auto& row : rows) {
+                std::vector<ExactValue> y;
+                randomTerms(random, kind, factors, row, y);
+                if (column.empty())
+                    column = y;
+            }
+            QByteArray firstText;
+            for (const auto& row : rows) {
+                for (const ExactValue& value : row)
+                    firstText += value.text + ' ';
+                firstText += '\n';
+            }
+            QByteArray secondText;
+            for (const ExactValue& value : column)
+                secondText += value.text + '\n';
+            const QByteArray context = "round " + QByteArray::number(round) + ": ";
+
+            const Handle a = fromText(variables, factors, firstText);
+            const Handle b = fromText(factors, 1, secondText);
+            QVERIFY2(a && b, context + failureText());
+            const Handle product = own(multiply(a.get(), b.get()));
+            QVERIFY2(product, context + failureText());
+
+            QList<QByteArray> expected;
+            for (int i = 0; i < variables; ++i) {
+                long exponent = std::numeric_limits<long>::max();
+                for (int k = 0; k < factors; ++k)
+                    exponent = std::min(exponent, rows[size_t(i)][size_t(k)].exponent +
+                                                      column[size_t(k)].exponent);
+                mpz_class sum = 0;
+                for (int k = 0; k < factors; ++k) {
+                    const ExactValue& x = rows[size_t(i)][size_t(k)];
+                    const ExactValue& y = column[size_t(k)];
+                    mpz_class scale;
+                    mpz_ui_pow_ui(scale.get_mpz_t(), 10,
+                                  (unsigned long)(x.exponent + y.exponent - exponent));
+                    sum += x.coefficient * y.coefficient * scale;
+                }
+                expected += decimalText(sum, exponent);
+            }
+            checkExactProduct(product.get(), expected, context);
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -210,9 +346,19 @@ private slots:
         QTest::newRow("multiply: 2 x 2 by 2 x 3")
             << QByteArray(kMultiply) << QByteArray("1 2\n3 4") << QByteArray("1 0 .1\n0 1 .2")
             << QByteArray("1\t2\t0.5\r3\t4\t1.1");
-        QTest::newRow("multiply: quotients inexact")
+        QTest::newRow("multiply: far apart magnitudes kept")
             << QByteArray(kMultiply) << QByteArray("1e-20 1") << QByteArray("1\n1e20")
-            << QByteArray("1e+20");
+            << QByteArray("1.0000000000000000000000000000000000000001e+20");
+        QTest::newRow("multiply: cancellation past 18 digits")
+            << QByteArray(kMultiply) << QByteArray("-0.464189118025 -0.489661629455")
+            << QByteArray("-0.821455240083\n0.779525599363")
+            << QByteArray("-0.00039319179482969224109");
+        QTest::newRow("multiply: a zero product")
+            << QByteArray(kMultiply) << QByteArray("0 1e-200 -0") << QByteArray("1e-200\n0\n5")
+            << QByteArray("0");
+        QTest::newRow("multiply: below the normal doubles")
+            << QByteArray(kMultiply) << QByteArray("1e-160") << QByteArray("-1e-160")
+            << QByteArray("-1e-320");
     }
 
     void matrixOperation() {
@@ -285,32 +431,57 @@ private slots:
                                 << x << QByteArray(failure);
         };
         row("add: sizes differ", "Matrix.Operator_Add(x As Matrix) As Matrix", "1 2", "1\n2", 0,
-            "RowColumnMismatch: cannot add a 1 x 2 matrix and a 2 x 1 matrix: their sizes differ");
+            "RowColumnMismatch: Cannot add a 1 x 2 matrix and a 2 x 1 matrix: their sizes differ");
         row("subtract: sizes differ", "Matrix.Operator_Subtract(x As Matrix) As Matrix", "1 2",
             "1 2 3", 0,
-            "RowColumnMismatch: cannot subtract a 1 x 2 matrix and a 1 x 3 matrix: their sizes "
+            "RowColumnMismatch: Cannot subtract a 1 x 2 matrix and a 1 x 3 matrix: their sizes "
             "differ");
         row("multiply: sizes do not chain", kMultiply, "1 2", "1 2", 0,
-            "RowColumnMismatch: cannot multiply a 1 x 2 matrix by a 1 x 2 matrix: the first has 2 "
+            "RowColumnMismatch: Cannot multiply a 1 x 2 matrix by a 1 x 2 matrix: the first has 2 "
             "columns, the second 1 row");
         row("multiply: overflow", kMultiply, "1 1e200", "1\n1e200", 0,
-            "OverflowOrUnderflowException: the result at row 1, column 1 is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
+            "too "
+            "large (overflow)");
         row("multiply by a Double: overflow", "Matrix.Operator_Multiply(x As Double) As Matrix",
             "1 -1e300", "", 1e300,
-            "OverflowOrUnderflowException: the result at row 1, column 2 is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 2 result, the value at row 1, column 2 is "
+            "too "
+            "large (overflow)");
         row("add infinity", "Matrix.Operator_Add(x As Double) As Matrix", "1", "", infinity,
-            "OverflowOrUnderflowException: the result at row 1, column 1 is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
+            "too "
+            "large (overflow)");
         row("subtract NaN", "Matrix.Operator_Subtract(x As Double) As Matrix", "1", "",
             std::nan(""),
-            "OverflowOrUnderflowException: the result at row 1, column 1 is not a number");
+            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
+            "not a "
+            "finite number");
+        // Underflow: a result that is not 0 but lies below the smallest double.
+        const char* const underflow = "OverflowOrUnderflowException: In the 1 x 1 result, the "
+                                      "value at row 1, column 1 is too close to 0 to hold "
+                                      "(underflow)";
+        row("underflow: product", kMultiply, "1e-200", "1e-200", 0, underflow);
+        row("underflow: product past 18 digits", kMultiply, "1234567890123456789e-300", "1e-100", 0,
+            underflow);
+        row("underflow: sum", kMultiply, "3e-324 -2.9e-324", "1\n1", 0, underflow);
+        row("underflow: cancellation past 18 digits leaves a tiny term", kMultiply,
+            "1.0000000000000000001 -1.0000000000000000001 1e-200", "1\n1\n1e-200", 0, underflow);
+        row("underflow: product with a Double", "Matrix.Operator_Multiply(x As Double) As Matrix",
+            "-1e-300", "", 1e-100, underflow);
+        row("underflow: quotient", "Matrix.Operator_Divide(x As Double) As Matrix", "1e-320", "",
+            1e10, underflow);
         row("divide by 0", "Matrix.Operator_Divide(x As Double) As Matrix", "1 2", "", 0,
-            "DivideByZeroException: cannot divide a matrix by 0");
+            "DivideByZeroException: Cannot divide the 1 x 2 matrix by 0");
         row("divide by a matrix holding 0", "Matrix.Operator_DivideRight(x As Double) As Matrix",
             "1 2\n3 -.00", "", 1,
-            "DivideByZeroException: cannot divide by this matrix: it holds 0 at row 2, column 2");
+            "DivideByZeroException: Cannot divide by the 2 x 2 matrix: it holds 0 at row 2, "
+            "column 2");
         row("divide: overflow", "Matrix.Operator_Divide(x As Double) As Matrix", "1e300", "",
             1e-300,
-            "OverflowOrUnderflowException: the result at row 1, column 1 is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
+            "too "
+            "large (overflow)");
     }
 
     void failure() {
@@ -423,7 +594,8 @@ private slots:
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer)")(bad.get(), 3,
                                                                                        0);
         QCOMPARE(failureText(),
-                 QByteArray("NegativeOrZeroException: a matrix needs at least 1 column; 0 given"));
+                 QByteArray("NegativeOrZeroException: A 3 x 0 matrix cannot be made: a matrix "
+                            "needs at least 1 column"));
     }
 
     // Str2 writes the matrix as a list of row lists.

@@ -120,6 +120,9 @@ private slots:
         QTest::newRow("1e15 and up")
             << QByteArray("1000000000000000") << QByteArray("1e+15") << 1e15;
         QTest::newRow("subnormal") << QByteArray("1e-320") << QByteArray("1e-320") << 1e-320;
+        QTest::newRow("18 digits, far from 1")
+            << QByteArray("-123456789012345678e280") << QByteArray("-1.23456789012345678e+297")
+            << -1.23456789012345678e297;
         QTest::newRow("past 18 digits: 15 significant")
             << QByteArray("12345678901234567890123") << QByteArray("1.23456789012346e+22")
             << 12345678901234567890123.0;
@@ -154,61 +157,116 @@ private slots:
             QTest::newRow(name) << rows << columns << QByteArray(text) << QByteArray(failure);
         };
         row("a value short", 3, 5, "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4",
-            "RowColumnMismatch: row 3 has 4 values; 5 expected");
+            "RowColumnMismatch: In the 3 x 5 matrix, row 3 has 4 values; 5 expected");
         row("values over", 2, 3, "1 2 3\n1 2 3 4 5 6",
-            "RowColumnMismatch: row 2 has 6 values; 3 expected");
-        row("one value", 2, 2, "1\n2", "RowColumnMismatch: row 1 has 1 value; 2 expected");
+            "RowColumnMismatch: In the 2 x 3 matrix, row 2 has 6 values; 3 expected");
+        row("one value", 2, 2, "1\n2",
+            "RowColumnMismatch: In the 2 x 2 matrix, row 1 has 1 value; 2 expected");
         row("a column pasted as a line", 5, 1, ".85 .79 1.00 .85 .55",
-            "RowColumnMismatch: row 1 has 5 values; 1 expected");
-        row("a row short", 3, 1, "1\n2\n", "RowColumnMismatch: 3 rows expected, 2 found");
+            "RowColumnMismatch: In the 5 x 1 matrix, row 1 has 5 values; 1 expected");
+        row("a row short", 3, 1, "1\n2\n",
+            "RowColumnMismatch: In the 3 x 1 matrix, the text has 2 rows; 3 expected");
         row("blanks and line ends only", 2, 3, " \t\r\n\r\xC2\xA0\n  ",
-            "RowColumnMismatch: 2 rows expected, 0 found");
+            "RowColumnMismatch: In the 2 x 3 matrix, the text has 0 rows; 2 expected");
         row("rows over, blank lines not counted", 2, 1, "1\n2\n3\n\n4",
-            "RowColumnMismatch: 2 rows expected, 4 found");
-        row("one row expected", 1, 2, "1 2\r3 4", "RowColumnMismatch: 1 row expected, 2 found");
+            "RowColumnMismatch: In the 2 x 1 matrix, the text has 4 rows; 2 expected");
+        row("one row expected", 1, 2, "1 2\r3 4",
+            "RowColumnMismatch: In the 1 x 2 matrix, the text has 2 rows; 1 expected");
         row("decimal comma", 2, 3, "1 2 3\n4 5 0,45",
-            "BadArgumentException: row 2, value 3: '0,45' is not a number");
+            "BadArgumentException: In the 2 x 3 matrix, row 2, value 3: '0,45' is not a number");
         row("first failure wins", 3, 2, "1 x\n1 2 3",
-            "BadArgumentException: row 1, value 2: 'x' is not a number");
+            "BadArgumentException: In the 3 x 2 matrix, row 1, value 2: 'x' is not a number");
         row("two points", 1, 1, "1.2.3",
-            "BadArgumentException: row 1, value 1: '1.2.3' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1.2.3' is not a number");
         row("exponent without digits", 1, 1, "1e",
-            "BadArgumentException: row 1, value 1: '1e' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1e' is not a number");
         row("two signs", 1, 1, "+-1",
-            "BadArgumentException: row 1, value 1: '+-1' is not a number");
-        row("point alone", 1, 1, ".", "BadArgumentException: row 1, value 1: '.' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '+-1' is not a number");
+        row("point alone", 1, 1, ".",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '.' is not a number");
         row("hexadecimal", 1, 1, "0x1A",
-            "BadArgumentException: row 1, value 1: '0x1A' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '0x1A' is not a number");
         row("thousands separator", 1, 1, "1,000",
-            "BadArgumentException: row 1, value 1: '1,000' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1,000' is not a number");
         row("overflow", 1, 2, "1 1e400",
-            "OverflowOrUnderflowException: row 1, value 2: '1e400' is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 2 matrix, row 1, value 2: '1e400' is too "
+            "large (overflow)");
         row("negative overflow", 1, 1, "-1e400",
-            "OverflowOrUnderflowException: row 1, value 1: '-1e400' is too large (overflow)");
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: '-1e400' is too "
+            "large (overflow)");
         row("underflow", 1, 1, "1e-400",
-            "OverflowOrUnderflowException: row 1, value 1: '1e-400' is too close to 0 to hold "
-            "(underflow)");
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: '1e-400' is too "
+            "close to 0 to hold (underflow)");
+        row("underflow past 18 digits", 1, 1, "1234567890123456789e-343",
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: "
+            "'1234567890123456789e...' is too close to 0 to hold (underflow)");
         row("nan", 1, 1, "nan",
-            "OverflowOrUnderflowException: row 1, value 1: 'nan' is not a finite number");
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: 'nan' is not a "
+            "finite number");
         row("infinity", 1, 1, "-Infinity",
-            "OverflowOrUnderflowException: row 1, value 1: '-Infinity' is not a finite number");
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: '-Infinity' is not "
+            "a finite number");
         row("long token cut", 1, 1, "1234567890123456789012345x",
-            "BadArgumentException: row 1, value 1: '12345678901234567890...' is not a number");
-        row("control character shown safely", 1, 1, "1\x01",
-            "BadArgumentException: row 1, value 1: '1\xEF\xBF\xBD' is not a number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '12345678901234567890...' "
+            "is not a number");
         row("invalid UTF-8 shown safely", 1, 1, "\xFF\xE2\x88",
-            "BadArgumentException: row 1, value 1: '\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD' is not a "
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: "
+            "'\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD' is not a number");
+
+        // Where the row and the line of the text differ, both are named.
+        row("a blank line before the fault", 3, 2, "1 2\n\n3 4\n5 abc",
+            "BadArgumentException: In the 3 x 2 matrix, row 3 (line 4), value 2: 'abc' is not a "
             "number");
-        row("no rows", 0, 5, "", "NegativeOrZeroException: a matrix needs at least 1 row; 0 given");
+        row("blank lines before a short row", 2, 2, "\r\n\r\n1 2\r\n3\r\n",
+            "RowColumnMismatch: In the 2 x 2 matrix, row 2 (line 4) has 1 value; 2 expected");
+
+        // Invisible characters: blanks, line ends, or shown by their code.
+        row("byte order mark and zero-width spaces are blanks", 2, 2,
+            "\xEF\xBB\xBF"
+            "1\xE2\x80\x8B"
+            "2\n3\xE2\x80\x8B\xE2\x80\x8B",
+            "RowColumnMismatch: In the 2 x 2 matrix, row 2 has 1 value; 2 expected");
+        row("line separator ends a line", 3, 1,
+            "1\xE2\x80\xA8"
+            "2\xE2\x80\xA9\xE2\x80\xA9"
+            "x",
+            "BadArgumentException: In the 3 x 1 matrix, row 3 (line 4), value 1: 'x' is not a "
+            "number");
+        row("next line ends a line", 1, 1,
+            "1\xC2\x85"
+            "2",
+            "RowColumnMismatch: In the 1 x 1 matrix, the text has 2 rows; 1 expected");
+        row("right-to-left override shown by its code", 1, 2,
+            "1 \xE2\x80\xAE"
+            "5.0",
+            "BadArgumentException: In the 1 x 2 matrix, row 1, value 2: '<U+202E>5.0' is not a "
+            "number");
+        row("word joiner after a number", 1, 1, "1\xE2\x81\xA0",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+2060>' is not a "
+            "number");
+        row("control character", 1, 1, "1\x01",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+0001>' is not a "
+            "number");
+        row("soft hyphen", 1, 1,
+            "-\xC2\xAD"
+            ".5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '-<U+00AD>.5' is not a "
+            "number");
+
+        row("no rows", 0, 5, "",
+            "NegativeOrZeroException: A 0 x 5 matrix cannot be made: a matrix needs at least 1 "
+            "row");
         row("negative columns", 5, -1, "1",
-            "NegativeOrZeroException: a matrix needs at least 1 column; -1 given");
+            "NegativeOrZeroException: A 5 x -1 matrix cannot be made: a matrix needs at least 1 "
+            "column");
         row("lowest rows", kInt64Min, 1, "",
-            "NegativeOrZeroException: a matrix needs at least 1 row; -9223372036854775808 given");
+            "NegativeOrZeroException: A -9223372036854775808 x 1 matrix cannot be made: a matrix "
+            "needs at least 1 row");
         row("too large", 100000, 101, "",
-            "BadArgumentException: a 100000 x 101 matrix is too large; this library holds at most "
+            "BadArgumentException: A 100000 x 101 matrix is too large; this library holds at most "
             "10000000 values");
         row("size product overflows", kInt64Max, kInt64Max, "1",
-            "BadArgumentException: a 9223372036854775807 x 9223372036854775807 matrix is too "
+            "BadArgumentException: A 9223372036854775807 x 9223372036854775807 matrix is too "
             "large; this library holds at most 10000000 values");
     }
 
@@ -231,7 +289,9 @@ private slots:
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString "
             "As String)")(matrix.get(), 2, 2, text);
         host.takeText(text);
-        QCOMPARE(failureText(), QByteArray("RowColumnMismatch: row 2 has 1 value; 2 expected"));
+        QCOMPARE(
+            failureText(),
+            QByteArray("RowColumnMismatch: In the 2 x 2 matrix, row 2 has 1 value; 2 expected"));
         QCOMPARE(str(matrix.get()), QByteArray());
     }
 

@@ -4,6 +4,7 @@
 #include "Runtime.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <dlfcn.h>
@@ -98,10 +99,13 @@ PluginLookupFunction LoadLibrary(const String& libraryName) {
     if (loaded != LoadedLibraries().end()) {
         return loaded->second;
     }
-    const QStringList folders = {QCoreApplication::applicationDirPath(),
-                                 QStringLiteral(QUILLET_PLUGIN_INSTALL_DIR)};
+    // Beside the executable in the build tree; in the installed tree, in the
+    // library folder that the install puts beside the executable's folder.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QStringList folders = {
+        programFolder, QDir::cleanPath(programFolder + QStringLiteral("/" QUILLET_PLUGIN_DIR))};
     void* library = nullptr;
-    String reasons;
+    String loadErrors;
     for (const QString& folder : folders) {
         const QString path = folder + QLatin1Char('/') + QString::fromStdString(libraryName);
         if (!QFileInfo::exists(path)) {
@@ -111,12 +115,17 @@ PluginLookupFunction LoadLibrary(const String& libraryName) {
         if (library) {
             break;
         }
-        reasons += String("; ") + dlerror();
+        // The loader's reason names the file.
+        loadErrors += (loadErrors.empty() ? "" : "; ") + String(dlerror());
+    }
+    if (!library && loadErrors.empty()) {
+        throw RuntimeException("The plug-in library " + libraryName +
+                               " could not be loaded: it is not in " +
+                               folders.join(QStringLiteral(" or ")).toStdString());
     }
     if (!library) {
         throw RuntimeException("The plug-in library " + libraryName +
-                               " could not be loaded: it is not in " +
-                               folders.join(QStringLiteral(" or ")).toStdString() + reasons);
+                               " is there but could not be loaded: " + loadErrors);
     }
     auto pluginMain = reinterpret_cast<PluginMainFunction>(dlsym(library, PLUGIN_MAIN_SYMBOL));
     if (!pluginMain) {

@@ -28,9 +28,11 @@ public:
 void RuntimeRegisterPluginEntries(PluginEntry* entries, size_t count);
 
 // Loads each library that a registered entry names, from the executable's
-// folder or else from the installed library folder, and fills the entry point
-// of every registered record. Raises a RuntimeException naming the library and
-// the reason when a library, its entry function or an operation is missing.
+// folder or else from the library folder of the installed tree, found from the
+// executable's folder, and fills the entry point of every registered record.
+// Raises a RuntimeException naming the library and the reason when a library
+// is missing or cannot be loaded, or its entry function or an operation is
+// missing.
 void InitPluginEntrypoints();
 
 // How a plug-in's borrowed handles are made from the program's objects and

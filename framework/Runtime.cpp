@@ -8,10 +8,13 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 struct RuntimeState {
+    // The Qt application object, when the runtime made it.
+    std::unique_ptr<QApplication> application;
     std::vector<RuntimeClass> classes;
     std::vector<FileType> fileTypes;
     bool supportsHiDPI = false;
@@ -24,7 +27,8 @@ struct RuntimeState {
     bool running = false;
     // From the first step of start-up until the event loop starts.
     bool startingUp = false;
-    bool startupFailed = false;
+    // Start-up failed, or a failure escaped the program's Main.
+    bool failed = false;
 };
 
 RuntimeState& State() {
@@ -44,6 +48,16 @@ String Describe(std::exception_ptr exception, String* className) {
     } catch (...) {
         *className = "unknown exception";
         return {};
+    }
+}
+
+// Qt aborts when it finds no display and advises reinstalling the program;
+// this is the plain reason instead.
+void EndUnlessDisplayIsThere() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fputs("Quillet needs a graphical display (X11 or Wayland); none was found\n", stderr);
+        std::exit(1);
     }
 }
 
@@ -78,8 +92,12 @@ void RuntimeInit(int& argc, char** argv) {
     State().traceHook = std::move(traceHook);
     RuntimeTrace("RuntimeInit");
     if (!QApplication::instance()) {
-        new QApplication(argc, argv);
+        EndUnlessDisplayIsThere();
+        State().application = std::make_unique<QApplication>(argc, argv);
     }
+    // Where the desktop insists on a title for an untitled window, and after
+    // the title of the others.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillet"));
     // The program quits only when asked to, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }
@@ -138,13 +156,31 @@ const RuntimeClass* RuntimeFindClass(const String& fullName) {
 void RuntimePerformFinalizers() {
     RuntimeTrace("RuntimePerformFinalizers");
     ReleaseLiveWindows();
+    // The windows closed during the run, still waiting for the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     State().app.reset();
     State().pending = nullptr;
 }
 
 int RuntimeExit() {
     RuntimeTrace("RuntimeExit");
-    return State().startupFailed ? 1 : State().exitCode;
+    RuntimeState& state = State();
+    // Qt's own shutdown, among other things, hands what the program put on the
+    // clipboard over to the desktop's clipboard manager.
+    state.application.reset();
+    return state.failed ? 1 : state.exitCode;
+}
+
+void RuntimeCallMain(const std::function<void()>& programMain) noexcept {
+    try {
+        programMain();
+    } catch (...) {
+        String className;
+        const String message = Describe(std::current_exception(), &className);
+        std::fprintf(stderr, "quillet: a failure was raised while handling a failure: %s: %s\n",
+                     className.c_str(), message.c_str());
+        State().failed = true;
+    }
 }
 
 std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>& function) {
@@ -171,6 +207,13 @@ void RuntimeRun() {
     RuntimeTrace("RuntimeRun");
     RuntimeState& state = State();
     if (state.quitRequested) {
+        return;
+    }
+    // A start-up that opened no window would leave a process that the user
+    // can neither see nor quit.
+    if (state.startingUp && LiveWindows().empty()) {
+        std::fputs("quillet: start-up ended without opening a window\n", stderr);
+        state.failed = true;
         return;
     }
     state.startingUp = false;
@@ -222,7 +265,7 @@ void UnhandledException(std::exception_ptr exception) {
         // Nothing is on the screen yet to go back to: start-up has failed.
         std::fprintf(stderr, "quillet: start-up failed: %s: %s\n", className.c_str(),
                      message.c_str());
-        state.startupFailed = true;
+        state.failed = true;
         state.quitRequested = true;
         if (HasDisplay()) {
             ShowCritical("Quillet could not start.", className + ": " + message);
@@ -258,7 +301,11 @@ bool RuntimeSupportsHiDPI() {
 }
 
 void CheckMainThread() {
-    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (!application) {
+        throw RuntimeException("a user-interface operation was made while the runtime is not up");
+    }
+    if (QThread::currentThread() != application->thread()) {
         throw ThreadAccessingUIException("a user-interface operation was made off the main thread");
     }
 }

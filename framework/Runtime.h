@@ -28,7 +28,9 @@ struct RuntimeClass {
 // The framework's own classes, in the order the runtime registers them.
 std::vector<RuntimeClass> FrameworkClasses();
 
-// Brings the runtime up: a fresh state and the Qt application object.
+// Brings the runtime up: a fresh state and the Qt application object. Where
+// there is no display to show windows on, it says so on standard error and
+// ends the process with status 1.
 void RuntimeInit(int& argc, char** argv);
 // Registers the classes in the given order and runs their initialisers.
 void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes);
@@ -38,11 +40,16 @@ void RuntimeInitExternalClasses();
 std::vector<String> RuntimeClassNames();
 // The registered class of that full name, or null.
 const RuntimeClass* RuntimeFindClass(const String& fullName);
-// Releases what the runtime holds (the application object, the open windows).
+// Releases what the runtime holds (the application object, the windows).
 void RuntimePerformFinalizers();
-// Shuts the runtime down; the result is the process exit status: the code of
-// the quit request, or 1 when start-up failed.
+// Shuts the runtime down, the Qt application object last; the result is the
+// process exit status: the code of the quit request, or 1 when start-up failed
+// or a failure escaped the program's Main.
 int RuntimeExit();
+// Runs the program's Main. A failure that escapes it (one raised while a
+// failure was being handled) is written on standard error and makes the exit
+// status 1; nothing escapes this call.
+void RuntimeCallMain(const std::function<void()>& programMain) noexcept;
 
 // The helper that runs a handler and hands back the RuntimeException it
 // raised (null when it raised none); other exceptions pass through.
@@ -69,7 +76,8 @@ void RuntimeDispatch(const std::function<void()>& handler) noexcept;
 // goes on. A failure during start-up (from the exception helper's
 // installation until the event loop runs) is a failed start-up: it is written
 // on standard error, shown in a box where there is a display, the event loop
-// does not start and the runtime exits with status 1.
+// does not start and the runtime exits with status 1. So does a start-up that
+// ends without any live window.
 void UnhandledException(std::exception_ptr exception);
 
 // The application object.
@@ -84,7 +92,8 @@ const std::vector<FileType>& RegisteredFileTypes();
 void RuntimeSetSupportsHiDPI(bool supports);
 bool RuntimeSupportsHiDPI();
 
-// Raises ThreadAccessingUIException off the main thread. Every user-interface
+// Raises ThreadAccessingUIException off the main thread, and a
+// RuntimeException while the runtime is not up. Every user-interface
 // operation of the framework calls it first.
 void CheckMainThread();
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -145,6 +146,17 @@ private slots:
         QVERIFY(refused);
     }
 
+    void userInterfaceOperationsRefuseWhileTheRuntimeIsNotUp() {
+        QProcess process;
+        process.start(QCoreApplication::applicationDirPath() + "/OutsideRuntimeFixture", {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitCode(), 0);
+        const QString refusal =
+            "RuntimeException: a user-interface operation was made while the runtime is not up\n";
+        QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()),
+                 "before start-up: " + refusal + "after the exit: " + refusal);
+    }
+
     void theLoaderFillsEveryRecordFromALibrary() {
         RuntimeRegisterPluginEntries(fixtureEntries, std::size(fixtureEntries));
         InitPluginEntrypoints();
@@ -159,9 +171,22 @@ private slots:
         QTest::addColumn<QString>("library");
         QTest::addColumn<QString>("signature");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing library") << "libNoSuchPlugin.so"
-                                         << "Twice(value As Integer) As Integer"
-                                         << "libNoSuchPlugin.so could not be loaded";
+        const QString folder = QCoreApplication::applicationDirPath();
+        QTest::newRow("missing library")
+            << "libNoSuchPlugin.so"
+            << "Twice(value As Integer) As Integer"
+            << "libNoSuchPlugin.so could not be loaded: it is not in " + folder + " or ";
+        // The file is there: the message says so and gives the system loader's reason.
+        QTest::newRow("empty file")
+            << "libEmptyFixture.so"
+            << "Twice(value As Integer) As Integer"
+            << "libEmptyFixture.so is there but could not be loaded: " + folder +
+                   "/libEmptyFixture.so: file too short";
+        QTest::newRow("text file")
+            << "libTextFixture.so"
+            << "Twice(value As Integer) As Integer"
+            << "libTextFixture.so is there but could not be loaded: " + folder +
+                   "/libTextFixture.so: invalid ELF header";
         QTest::newRow("no entry function")
             << "libNoEntryFixture.so"
             << "Twice(value As Integer) As Integer"

@@ -10,31 +10,46 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
 bool IsStartupStep(const String& step);
 
+// How a run goes wrong: the step that raises, the class it raises, and
+// whether the handling of that failure raises too.
+struct Fault {
+    String step;
+    bool quiet = false;
+    bool handlingFails = false;
+};
+
 // Runs main's sequence, quitting from the event loop at once, and returns the
 // exit status. The steps seen on the way land in trace.
-int RunProgram(std::vector<String>& trace, const String& failAt = {}) {
-    RuntimeSetTraceHook([&trace, failAt](const String& step) {
-        if (!IsStartupStep(step)) {
+int RunProgram(std::vector<String>& trace, const Fault& fault = {}) {
+    RuntimeSetTraceHook([&trace, fault](const String& step) {
+        if (!IsStartupStep(step) && step != fault.step) {
             return;
         }
         trace.push_back(step);
-        if (step == failAt) {
+        if (step == fault.step && fault.quiet) {
+            throw EndException();
+        }
+        if (step == fault.step || (step == "UnhandledException" && fault.handlingFails)) {
             throw RuntimeException("injected at " + step);
         }
     });
     StartRuntime();
     RuntimePerformInitializers(ProgramClasses());
     QTimer::singleShot(0, [] { Quit(0); });
-    Main();
+    RuntimeCallMain(Main);
     trace.push_back(App() ? "app alive" : "no app");
     trace.push_back(GetImplicitWindow("AboutWnd.AboutWnd") ? "About window" : "no window");
     RuntimePerformFinalizers();
@@ -70,6 +85,36 @@ bool IsStartupStep(const String& step) {
            std::find(kFullRun.begin(), kFullRun.end(), step) != kFullRun.end();
 }
 
+// What is written on standard error while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() {
+        file.open();
+        std::fflush(stderr);
+        dup2(file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+
+    QString text() {
+        restore();
+        file.seek(0);
+        return QString::fromUtf8(file.readAll());
+    }
+
+private:
+    void restore() {
+        if (saved >= 0) {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+            saved = -1;
+        }
+    }
+
+    QTemporaryFile file;
+    int saved = dup(STDERR_FILENO);
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -84,28 +129,68 @@ private slots:
 
     void aFailedStepStopsStartUp_data() {
         QTest::addColumn<QString>("step");
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<bool>("handlingFails");
+        // The steps after the failing one, up to the finalisers.
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QString>("error");
+        const QStringList failed = {"UnhandledException", "no app"};
         for (const char* step :
              {"Application.SetSupportsHiDPI", "RuntimeInitExternalClasses", "InitPluginEntrypoints",
-              "FileType.Register", "RuntimeRegisterAppObject", "Application.AddMenuHandler",
-              "RunFrameworkInitialization"}) {
-            QTest::newRow(step) << QString(step);
+              "FileType.Register", "RuntimeRegisterAppObject"}) {
+            QTest::newRow(step)
+                << QString(step) << false << false << failed
+                << QString("start-up failed: RuntimeException: injected at %1").arg(step);
         }
+        for (const char* step : {"Application.AddMenuHandler", "RunFrameworkInitialization"}) {
+            QTest::newRow(step)
+                << QString(step) << false << false << QStringList{"UnhandledException", "app alive"}
+                << QString("start-up failed: RuntimeException: injected at %1").arg(step);
+        }
+        // The late start-up step's failure goes back to the framework, which
+        // then starts no event loop: there is no window to run it for.
+        QTest::newRow("late start-up")
+            << "Window.Constructor" << false << false
+            << QStringList{"UnhandledException", "RuntimeRun", "app alive"}
+            << "start-up failed: RuntimeException: injected at Window.Constructor";
+        QTest::newRow("late start-up, quietly")
+            << "Window.Constructor" << true << false
+            << QStringList{"UnhandledException", "RuntimeRun", "app alive"}
+            << "start-up ended without opening a window";
+        // A failure that escapes Main still gets the finalisers and the exit.
+        QTest::newRow("the failure's handling fails")
+            << "InitPluginEntrypoints" << false << true << failed
+            << "a failure was raised while handling a failure: RuntimeException: injected at "
+               "UnhandledException";
     }
 
     void aFailedStepStopsStartUp() {
         QFETCH(QString, step);
+        QFETCH(bool, quiet);
+        QFETCH(bool, handlingFails);
+        QFETCH(QStringList, then);
+        QFETCH(QString, error);
         std::vector<String> trace;
-        const int status = RunProgram(trace, step.toStdString());
+        StandardErrorCapture standardError;
+        const int status = RunProgram(trace, {step.toStdString(), quiet, handlingFails});
         QCOMPARE(status, 1);
+        const QString written = standardError.text();
+        QVERIFY2(written.contains(error), qPrintable(written));
 
-        // Everything up to the failing step as in a full run, then the
+        // Everything up to the failing step as in a full run (the late
+        // start-up step runs in the framework's initialisation), then the
         // failure's handling once, then the way out.
-        const auto failing = std::find(kFullRun.begin(), kFullRun.end(), step.toStdString());
+        auto failing = std::find(kFullRun.begin(), kFullRun.end(), step.toStdString());
+        if (failing == kFullRun.end()) {
+            failing = std::find(kFullRun.begin(), kFullRun.end(), "RunFrameworkInitialization");
+        }
         std::vector<String> expected(kFullRun.begin(), failing + 1);
-        expected.push_back("UnhandledException");
-        expected.push_back(std::find(trace.begin(), trace.end(), "app alive") != trace.end()
-                               ? "app alive"
-                               : "no app");
+        if (expected.back() != step.toStdString()) {
+            expected.push_back(step.toStdString());
+        }
+        for (const QString& next : then) {
+            expected.push_back(next.toStdString());
+        }
         // A failed start-up opens no window.
         expected.push_back("no window");
         expected.push_back("RuntimePerformFinalizers");
@@ -134,7 +219,7 @@ private slots:
         StartRuntime();
         RuntimePerformInitializers(ProgramClasses());
         QTimer::singleShot(0, [] { Quit(0); });
-        Main();
+        RuntimeCallMain(Main);
         QVERIFY(App());
         RuntimePerformFinalizers();
         QVERIFY(!App());
@@ -184,19 +269,45 @@ private slots:
         QVERIFY(position("NilObjectException") > position("DescriptionWnd.DescriptionWnd"));
     }
 
-    void theProgramExitsNonZeroWithoutItsMatrixLibrary() {
-        QTemporaryDir folder;
-        const QString program = folder.filePath("quillet");
-        QVERIFY(QFile::copy(QCoreApplication::applicationDirPath() + "/quillet", program));
+    void theProgramSaysWhyItCannotStart_data() {
+        QTest::addColumn<bool>("withLibrary");
+        QTest::addColumn<QStringList>("unset");
+        QTest::addColumn<QStringList>("error");
+        // The program alone, in a tree of its own: a library installed
+        // elsewhere on the machine must not be found instead.
+        QTest::newRow("no matrix library") << false << QStringList{}
+                                           << QStringList{"start-up failed", "libMatrixPlugin64.so",
+                                                          "could not be loaded", "it is not in"};
+        QTest::newRow("no display")
+            << true << QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}
+            << QStringList{"Quillet needs a graphical display (X11 or Wayland); none was found\n"};
+    }
+
+    void theProgramSaysWhyItCannotStart() {
+        QFETCH(bool, withLibrary);
+        QFETCH(QStringList, unset);
+        QFETCH(QStringList, error);
+        QTemporaryDir tree;
+        QString program = QCoreApplication::applicationDirPath() + "/quillet";
+        if (!withLibrary) {
+            QVERIFY(QDir(tree.path()).mkpath("bin"));
+            QVERIFY(QFile::copy(program, tree.filePath("bin/quillet")));
+            program = tree.filePath("bin/quillet");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : unset) {
+            environment.remove(name);
+        }
         QProcess process;
+        process.setProcessEnvironment(environment);
         process.start(program, {});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 1);
-        const QString error = QString::fromUtf8(process.readAllStandardError());
-        QVERIFY2(error.contains("start-up failed") && error.contains("libMatrixPlugin64.so") &&
-                     error.contains("could not be loaded"),
-                 qPrintable(error));
+        const QString written = QString::fromUtf8(process.readAllStandardError());
+        for (const QString& part : error) {
+            QVERIFY2(written.contains(part), qPrintable(written));
+        }
     }
 };
 

@@ -11,11 +11,15 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,6 +50,57 @@ std::shared_ptr<class DescriptionWnd> FocusedHelpWindow() {
     }
     QTest::mouseClick(AreaOf(*help)->viewport(), Qt::LeftButton, {}, QPoint(100, 100));
     return help->Widget()->focusWidget() == AreaOf(*help) ? help : nullptr;
+}
+
+// One piece of a row of the help drawing (a label, a variable's letter or a
+// stroke) and where it lies across the row, in pixels.
+struct Piece {
+    QString text;
+    double left;
+    double right;
+
+    double Centre() const { return (left + right) / 2; }
+    // A slash runs from its foot at the bottom left to its head at the top
+    // right, a backslash the other way; a bar's ends are both at its centre.
+    double Foot() const { return text == "/" ? left : text == "\\" ? right : Centre(); }
+    double Head() const { return text == "/" ? right : text == "\\" ? left : Centre(); }
+};
+
+QList<Piece> PiecesOf(const QFontMetricsF& metrics, const QString& row) {
+    static const QRegularExpression piece(QStringLiteral("\\S+"));
+    QList<Piece> pieces;
+    for (const QRegularExpressionMatch& match : piece.globalMatch(row)) {
+        pieces.push_back({match.captured(),
+                          metrics.horizontalAdvance(row.left(match.capturedStart())),
+                          metrics.horizontalAdvance(row.left(match.capturedEnd()))});
+    }
+    return pieces;
+}
+
+// Whether `x` lies within `tolerance` of the centre of `targets[index]` and
+// nearer to it than to any other of the targets.
+bool Reaches(double x, const QList<Piece>& targets, qsizetype index, double tolerance) {
+    const auto distance = [x](const Piece& target) { return std::abs(x - target.Centre()); };
+    return distance(targets[index]) <= tolerance &&
+           std::all_of(targets.begin(), targets.end(), [&](const Piece& other) {
+               return distance(other) >= distance(targets[index]);
+           });
+}
+
+// Whether the face draws the drawing's pieces in the proportions its spacing
+// was set for: those of DejaVu Sans, whose advances (in its 2048 units to the
+// em) are given here against the blank's 651.
+bool HasTheTunedProportions(const QFontMetricsF& metrics) {
+    const std::pair<const char*, double> advances[] = {
+        {"/", 690},  {"|", 690},  {"\\", 690},      {"A", 1401},       {"B", 1405},
+        {"C", 1430}, {"D", 1577}, {"E", 1294},      {"F", 1178},       {"G", 1587},
+        {"H", 1540}, {"I", 604},  {"Second", 7528}, {"First-1", 6344},
+    };
+    const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+    return std::all_of(std::begin(advances), std::end(advances), [&](const auto& advance) {
+        const double ratio = metrics.horizontalAdvance(advance.first) / blank;
+        return std::abs(ratio / (advance.second / 651) - 1) < 0.02;
+    });
 }
 
 } // namespace
@@ -101,6 +156,71 @@ private slots:
         frame->resize(frame->size() + QSize(100, 50));
         QTRY_COMPARE(help->ContentArea()->size(), QSize(550, 550));
         QCOMPARE(area->geometry(), QRect(-1, -1, 552, 535));
+    }
+
+    // The drawing's fans reach their labels as the area shows them: measured
+    // in the area's own font, each stroke at the foot of a fan points at its
+    // own letter or first-order factor, and "Second" stands centred above.
+    void theDrawingLinesUp() {
+        const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
+        QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
+        QTextEdit* area = AreaOf(*help);
+        const QStringList lines = QString::fromStdString(HelpText()).split(QLatin1Char('\r'));
+        // In any face each row of the drawing stays one line in the area.
+        for (int number = 5; number <= 11; ++number) {
+            const QTextBlock block = area->document()->findBlockByNumber(number - 1);
+            QCOMPARE(block.text(), lines[number - 1]);
+            QCOMPARE(block.layout()->lineCount(), 1);
+        }
+
+        const QFontMetricsF metrics(area->font());
+        if (!HasTheTunedProportions(metrics)) {
+            QSKIP(qPrintable("the drawing is spaced for DejaVu Sans; the help area shows " +
+                             QFontInfo(area->font()).family() + " in other proportions"));
+        }
+        QList<Piece> rows[7];
+        for (int row = 0; row < 7; ++row) {
+            rows[row] = PiecesOf(metrics, lines[4 + row]);
+        }
+        const auto& [second, upperHeads, upperFeet, firsts, lowerHeads, lowerFeet, letters] = rows;
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(upperHeads.size(), 3);
+        QCOMPARE(upperFeet.size(), 3);
+        QCOMPARE(firsts.size(), 3);
+        QCOMPARE(lowerHeads.size(), 9);
+        QCOMPARE(lowerFeet.size(), 9);
+        QCOMPARE(letters.size(), 9);
+
+        const double blank = metrics.horizontalAdvance(QLatin1Char(' '));
+        const double nearLabel = (firsts[0].right - firsts[0].left) / 4;
+        const auto where = [](const Piece& stroke, const Piece& target) {
+            return QStringLiteral("%1 at %2, %3 at %4")
+                .arg(stroke.text)
+                .arg(stroke.left)
+                .arg(target.text)
+                .arg(target.Centre());
+        };
+        for (qsizetype i = 0; i < 9; ++i) {
+            QVERIFY2(Reaches(lowerFeet[i].Foot(), letters, i, blank),
+                     qPrintable(where(lowerFeet[i], letters[i])));
+            QVERIFY2(Reaches(lowerHeads[i].Head(), firsts, i / 3, nearLabel),
+                     qPrintable(where(lowerHeads[i], firsts[i / 3])));
+        }
+        for (qsizetype i = 0; i < 3; ++i) {
+            // The middle branch of each lower fan stands upright under its factor.
+            QVERIFY(std::abs(lowerHeads[3 * i + 1].Centre() - lowerFeet[3 * i + 1].Centre()) < 0.5);
+            QVERIFY2(Reaches(lowerHeads[3 * i + 1].Centre(), firsts, i, blank),
+                     qPrintable(where(lowerHeads[3 * i + 1], firsts[i])));
+            QVERIFY2(Reaches(upperFeet[i].Foot(), firsts, i, nearLabel),
+                     qPrintable(where(upperFeet[i], firsts[i])));
+        }
+        const double middle = second[0].Centre();
+        QVERIFY(std::abs(firsts[1].Centre() - middle) <= blank / 2);
+        for (const QList<Piece>& fanRow : {upperHeads, upperFeet}) {
+            QVERIFY(std::abs(fanRow[1].Centre() - middle) <= blank / 2);
+        }
+        QVERIFY(std::abs((upperHeads[0].Head() + upperHeads[2].Head()) / 2 - middle) <= blank / 2);
+        QVERIFY(std::abs((upperFeet[0].Foot() + upperFeet[2].Foot()) / 2 - middle) <= blank / 2);
     }
 
     void onlyTheTitleLineIsBold() {

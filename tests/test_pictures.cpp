@@ -1,10 +1,17 @@
 // The six pictures: each read from the resources once it loads, then handed
-// out as the same object; a load that gives nothing is tried again.
+// out as the same object; a load that gives nothing is tried again. Each is
+// drawn at its size in points and at twice that size, and a display of more
+// than one pixel per point gets the double-size one. CTest runs this at one
+// and at two pixels per point.
 #include "app/Pictures.h"
 
 #include "Runtime.h"
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -22,6 +29,37 @@ public:
 };
 
 using Accessor = std::shared_ptr<Picture> (*)();
+
+// The mean difference of two images of one size, over their premultiplied
+// colour and alpha channels, from 0 (alike) to 255.
+double MeanDifference(const QImage& one, const QImage& other) {
+    const QImage a = one.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const QImage b = other.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* lineA = a.constScanLine(y);
+        const uchar* lineB = b.constScanLine(y);
+        for (int i = 0; i < 4 * a.width(); ++i) {
+            sum += std::abs(lineA[i] - lineB[i]);
+        }
+    }
+    return sum / (4.0 * a.width() * a.height());
+}
+
+// Whether the image's outermost rows and columns are wholly transparent.
+bool ClearAtItsEdges(const QImage& image) {
+    const QRect inside = image.rect().adjusted(1, 1, -1, -1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inside.contains(x, y) && qAlpha(image.pixel(x, y)) != 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const char* const kPictureNames[] = {"Q", "QL150", "QL", "by", "quil", "lett"};
 
 } // namespace
 
@@ -80,6 +118,49 @@ private slots:
         }
         QCOMPARE(loads.count, afterFirst);
         QCOMPARE(QSize(picture->Width(), picture->Height()), size);
+        const qreal ratio = qGuiApp->devicePixelRatio() > 1 ? 2 : 1;
+        QCOMPARE(picture->Pixmap().devicePixelRatio(), ratio);
+        QCOMPARE(picture->Pixmap().size(), size * ratio);
+    }
+
+    void doubleSizeShowsTheSameArtwork_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : kPictureNames) {
+            QTest::newRow(name) << QString(name);
+        }
+    }
+
+    // Halved, the double-size picture is the picture, give or take the
+    // smoothing of its edges: both come from one drawing.
+    void doubleSizeShowsTheSameArtwork() {
+        QFETCH(QString, name);
+        const QImage single(":/" + name + ".png");
+        const QImage doubled(":/" + name + "@2x.png");
+        QVERIFY(!single.isNull() && !doubled.isNull());
+        QCOMPARE(doubled.size(), single.size() * 2);
+        const QImage halved =
+            doubled.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double difference = MeanDifference(halved, single);
+        QVERIFY2(difference < 2, qPrintable(QString::number(difference)));
+    }
+
+    void artworkLiesInsideItsPicture_data() {
+        QTest::addColumn<QString>("file");
+        for (const char* name : kPictureNames) {
+            for (const char* size : {"", "@2x"}) {
+                const QString file = QString(name) + size + ".png";
+                QTest::newRow(qPrintable(file)) << file;
+            }
+        }
+    }
+
+    // Nothing of a picture's lettering, halo or outline touches its edge,
+    // where the control would cut it off.
+    void artworkLiesInsideItsPicture() {
+        QFETCH(QString, file);
+        const QImage image(":/" + file);
+        QVERIFY(!image.isNull());
+        QVERIFY(ClearAtItsEdges(image));
     }
 };
 

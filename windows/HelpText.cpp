@@ -14,13 +14,15 @@ const char* const lines[] = {
     "turn relate to a single second-order factor, as the drawing below shows. The first-order "
     "factors are correlated, and the second-order factor accounts for what they share.",
     "",
+    // The drawing is spaced for the proportional face the help area shows, DejaVu Sans (its
+    // normal and condensed cuts have the same proportions): each fan ends over its own labels.
     "                     Second",
-    "              /         |         \\",
-    "            /           |           \\",
-    "       First-1       First-2       First-3",
-    "        / | \\         / | \\         / | \\",
-    "      /   |   \\     /   |   \\     /   |   \\",
-    "     A    B    C   D    E    F   G    H    I",
+    "               /          |          \\",
+    "        /                 |                 \\",
+    "   First-1         First-2         First-3",
+    "      / | \\             / | \\             / | \\",
+    "  /     |    \\       /    |    \\       /    |    \\",
+    " A    B    C    D    E    F    G    H    I",
     "",
     "",
     "Such a structure shows the direct influence of the first-order factors on the observed "

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,7 @@
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -182,14 +184,16 @@ struct RectControl::Parts {
     bool tabStop = true;
     // Whether the control takes the keyboard focus at all.
     bool focusable = false;
+    // Whether a control that is no tab stop still takes the focus by a click.
+    bool clickFocus = true;
     double fontSize = 0;
     int64_t fontUnit = 0;
 
-    // A control that is no tab stop still takes the focus by a click.
     void ApplyFocusPolicy() {
-        widget->setFocusPolicy(!focusable ? Qt::NoFocus
-                               : tabStop  ? Qt::StrongFocus
-                                          : Qt::ClickFocus);
+        widget->setFocusPolicy(!focusable   ? Qt::NoFocus
+                               : tabStop    ? Qt::StrongFocus
+                               : clickFocus ? Qt::ClickFocus
+                                            : Qt::NoFocus);
     }
 
     // 0 the default unit (points), 1 pixels, 2 points, 3 inches, 4 millimetres;
@@ -209,7 +213,7 @@ struct RectControl::Parts {
     }
 };
 
-RectControl::RectControl(Window& owner, QWidget* widget)
+RectControl::RectControl(Window& owner, QWidget* widget, bool clickFocus)
     : Control(owner), parts(std::make_unique<Parts>()) {
     auto* area = qobject_cast<ContentWidget*>(owner.ContentArea());
     if (!area) {
@@ -219,6 +223,7 @@ RectControl::RectControl(Window& owner, QWidget* widget)
     parts->widget = widget;
     parts->rect = widget->geometry();
     parts->focusable = widget->focusPolicy() != Qt::NoFocus;
+    parts->clickFocus = clickFocus;
     widget->setParent(area);
     QObject::connect(area, &ContentWidget::resized, widget, [this] { Place(); });
     widget->show();
@@ -482,6 +487,33 @@ bool StyledText::Bold(int64_t position) const {
     return false;
 }
 
+namespace {
+
+// Without the focus, an area paints its selection in the inactive colours; a
+// hidden selection has those of plain text there.
+void ApplySelectionColors(QTextEdit& area, bool hide) {
+    QPalette palette = area.palette();
+    const QPalette standard = QApplication::palette(&area);
+    for (const auto& [role, plain] : {std::pair(QPalette::Highlight, QPalette::Base),
+                                      std::pair(QPalette::HighlightedText, QPalette::Text)}) {
+        palette.setColor(QPalette::Inactive, role,
+                         hide ? palette.color(QPalette::Inactive, plain)
+                              : standard.color(QPalette::Inactive, role));
+    }
+    area.setPalette(palette);
+}
+
+// In a fixed-pitch font, tab stops every few characters line up columns of
+// numbers such as "-0.123" with a gap; a proportional font keeps Qt's stops.
+void ApplyTabStops(QTextEdit& area) {
+    const QFontMetricsF metrics(area.font());
+    const bool fixedPitch = metrics.horizontalAdvance('i') == metrics.horizontalAdvance('M');
+    area.setTabStopDistance(fixedPitch ? 7 * metrics.horizontalAdvance('0')
+                                       : QTextOption().tabStopDistance());
+}
+
+} // namespace
+
 TextArea::TextArea(Window& owner) : RectControl(owner, NewWidget<QTextEdit>()) {
     // Pasted text comes in plain.
     static_cast<QTextEdit*>(Widget())->setAcceptRichText(false);
@@ -509,6 +541,7 @@ void TextArea::SetText(const String& text) {
 bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
     auto* area = static_cast<QTextEdit*>(Widget());
     if (SetTextStyle(name, value)) {
+        ApplyTabStops(*area);
         return true;
     }
     if (name == "Value") {
@@ -534,8 +567,13 @@ bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
         area->document()->setDefaultTextOption(option);
     } else if (name == "TextColor") {
         SetColorRole(*area, QPalette::Text, ColorValue(value));
+        ApplySelectionColors(*area, hideSelection);
     } else if (name == "BackgroundColor") {
         SetColorRole(*area, QPalette::Base, ColorValue(value));
+        ApplySelectionColors(*area, hideSelection);
+    } else if (name == "HideSelection") {
+        hideSelection = BoolValue(value);
+        ApplySelectionColors(*area, hideSelection);
     } else if (name == "Multiline") {
         if (!BoolValue(value)) {
             Unsupported();
@@ -548,9 +586,8 @@ bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
         if (!TextValue(value).empty()) {
             Unsupported();
         }
-    } else if (IsOneOf(name,
-                       {"AllowFocusRing", "AllowSpellChecking", "AllowStyledText", "DataField",
-                        "DataSource", "Format", "HideSelection", "LineHeight", "LineSpacing"})) {
+    } else if (IsOneOf(name, {"AllowFocusRing", "AllowSpellChecking", "AllowStyledText",
+                              "DataField", "DataSource", "Format", "LineHeight", "LineSpacing"})) {
         // Kept for other platforms; Qt's defaults are these values' look.
     } else {
         return RectControl::SetProperty(name, value);
@@ -558,7 +595,9 @@ bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
     return true;
 }
 
-PushButton::PushButton(Window& owner) : RectControl(owner, NewWidget<QPushButton>()) {
+// A button that is no tab stop takes no focus, not even by a click: pressing
+// it leaves the focus where the user was typing.
+PushButton::PushButton(Window& owner) : RectControl(owner, NewWidget<QPushButton>(), false) {
     auto* button = static_cast<QPushButton*>(Widget());
     QObject::connect(button, &QPushButton::clicked, button, [this] {
         if (Action) {
@@ -594,6 +633,9 @@ Label::Label(Window& owner) : RectControl(owner, NewWidget<QLabel>()) {
     auto* label = static_cast<QLabel*>(Widget());
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A caption takes no presses: where it reaches over a field, a click
+    // there lands in the field.
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 String Label::Text() const {
@@ -618,6 +660,7 @@ bool Label::SetProperty(const String& name, const PropertyValue& value) {
     } else if (name == "Selectable") {
         label->setTextInteractionFlags(BoolValue(value) ? Qt::TextSelectableByMouse
                                                         : Qt::NoTextInteraction);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents, !BoolValue(value));
     } else if (name == "TextAlignment") {
         label->setAlignment(HorizontalAlignment(value) | Qt::AlignTop);
     } else if (name == "TextColor") {
@@ -670,7 +713,8 @@ void ForgetOutliving(Timer* timer) {
 struct Timer::Parts {
     QTimer timer;
     // A single-shot timer whose window closed before it fired keeps the
-    // window's object until then: nothing stops it, and its handler still runs.
+    // window's object until then: it fires at once, so that what it was
+    // waiting to do is done now rather than late.
     std::shared_ptr<Window> closedOwner;
     int64_t period = 0;
     int64_t runMode = 0;
@@ -751,6 +795,7 @@ void Timer::WindowClosed() {
     if (parts->runMode == 1 && parts->timer.isActive()) {
         parts->closedOwner = Owner();
         OutlivingTimers().push_back(this);
+        parts->timer.start(0);
         return;
     }
     parts->timer.stop();

@@ -41,8 +41,8 @@ protected:
 
 private:
     friend class Window;
-    // The window has closed: the control stops what runs by itself (but for
-    // a single-shot timer that has not fired yet).
+    // The window has closed: the control stops what runs by itself (a
+    // single-shot timer that has not fired yet fires at once).
     virtual void WindowClosed() {}
 
     std::weak_ptr<Window> owner;
@@ -51,7 +51,9 @@ private:
 // A control with a place and a size on its window.
 class RectControl : public Control {
 public:
-    RectControl(Window& owner, QWidget* widget);
+    // clickFocus: whether the control takes the focus by a click when it is
+    // no tab stop.
+    RectControl(Window& owner, QWidget* widget, bool clickFocus = true);
     ~RectControl() override;
 
     bool Visible() const;
@@ -116,6 +118,10 @@ public:
 
 protected:
     bool SetProperty(const String& name, const PropertyValue& value) override;
+
+private:
+    // Paints the selection only while the area has the focus.
+    bool hideSelection = false;
 };
 
 class PushButton : public RectControl {

@@ -73,5 +73,10 @@ void DispatchMenuItem(Window& front, MenuItem& item) {
             return;
         }
     }
-    RuntimeDispatch([&item] { item.OwnAction(); });
+    // Close that nobody serves closes the front window, as its close box does.
+    RuntimeDispatch([&front, &item] {
+        if (!item.OwnAction() && item.Name == "CloseMenuItem") {
+            front.Close();
+        }
+    });
 }

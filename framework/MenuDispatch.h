@@ -12,5 +12,6 @@ void ResetMenuItems(MenuItem& root);
 // Offers a chosen item to its receivers in turn: a focused text control of the
 // window for Undo, Cut, Copy and Paste (its own editing); the window's handler
 // of the item's name; the application's. A handler that returns True, or
-// fails, ends the offer. When nobody has served the item, it acts itself.
+// fails, ends the offer. When nobody has served the item, it acts itself; an
+// unserved Close (CloseMenuItem) closes the front window.
 void DispatchMenuItem(Window& front, MenuItem& item);

@@ -13,6 +13,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -40,6 +43,18 @@ void Raise(Window& window, const std::function<void()>& handler) {
     RuntimeDispatch(handler);
 }
 
+// A menu's title as Qt shows it: its first letter underlined, so that Alt
+// with that letter opens the menu.
+QString WithMnemonic(const String& title) {
+    const QString text = ToQt(title).replace('&', QLatin1String("&&"));
+    return text.isEmpty() ? text : '&' + text;
+}
+
+bool IsReturn(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 // "Cmd+X" is the command modifier with X: Ctrl here.
 QKeySequence ShortcutOf(const String& shortcut) {
     return QKeySequence(ToQt(shortcut).replace(QLatin1String("Cmd"), QLatin1String("Ctrl")),
@@ -64,6 +79,8 @@ struct Window::Parts {
 
     enum class State { New, Building, Open, Closed };
     State state = State::New;
+    // Made visible, to be shown once the event loop turns.
+    bool showPending = false;
 
     QSize size{400, 300};
     QSize minimum{0, 0};
@@ -87,6 +104,10 @@ struct Window::Parts {
     void BuildMenuBar();
     void AddMenuItems(QMenu& menu, const MenuItem& parent);
     bool IsMenuShortcut(const QKeySequence& keys) const;
+    // Opens the first menu of the menu bar, as F10 does.
+    void OpenFirstMenu();
+    // The button that Return presses, or null.
+    QPushButton* DefaultButton() const;
     // Before a menu opens or a shortcut is matched: resets the items, lets the
     // window enable its own, and shows the outcome.
     void PrepareMenus();
@@ -129,10 +150,15 @@ protected:
         event->accept();
     }
 
-    // A key that no control has taken.
+    // A key that no control has taken. Return presses the default button.
     void keyPressEvent(QKeyEvent* event) override {
         if (!owner || IsModifierKey(*event)) {
             QMainWindow::keyPressEvent(event);
+            return;
+        }
+        if (QPushButton* button = IsReturn(*event) ? owner->parts->DefaultButton() : nullptr) {
+            button->click();
+            event->accept();
             return;
         }
         const String key = KeyText(*event);
@@ -279,7 +305,7 @@ void Window::Parts::BuildMenuBar() {
     bar->setNativeMenuBar(false);
     if (window.menuBar) {
         for (const std::shared_ptr<MenuItem>& item : window.menuBar->Children()) {
-            QMenu* menu = bar->addMenu(ToQt(item->Value));
+            QMenu* menu = bar->addMenu(WithMnemonic(item->Value));
             // An untitled menu would show as a blank title.
             menu->menuAction()->setVisible(item->Visible && !item->Value.empty());
             AddMenuItems(*menu, *item);
@@ -324,6 +350,31 @@ bool Window::Parts::IsMenuShortcut(const QKeySequence& keys) const {
     });
 }
 
+void Window::Parts::OpenFirstMenu() {
+    if (!menuBar || !menuBar->isVisible()) {
+        return;
+    }
+    for (QAction* title : menuBar->actions()) {
+        if (title->isVisible() && title->isEnabled()) {
+            menuBar->setActiveAction(title);
+            return;
+        }
+    }
+}
+
+// Of several shown default buttons, the one made last: a later default takes
+// over, as in a Qt dialog.
+QPushButton* Window::Parts::DefaultButton() const {
+    for (auto control = order.rbegin(); control != order.rend(); ++control) {
+        auto* rect = dynamic_cast<RectControl*>(control->get());
+        auto* button = qobject_cast<QPushButton*>(rect ? rect->Widget() : nullptr);
+        if (button && button->isDefault() && button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
 void Window::Parts::PrepareMenus() {
     if (!window.menuBar) {
         return;
@@ -346,6 +397,13 @@ Window::Window(String fullName) : fullName(std::move(fullName)) {
     parts->frame->setCentralWidget(parts->content);
     parts->ApplyFlags();
     parts->ApplyGeometry();
+    // F10 goes to the menu bar, as on other Linux desktops.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), parts->frame);
+    QObject::connect(menuKey, &QShortcut::activated, parts->frame, [frame = parts->frame.data()] {
+        if (frame->owner) {
+            frame->owner->parts->OpenFirstMenu();
+        }
+    });
 }
 
 Window::~Window() {
@@ -391,12 +449,24 @@ void Window::Constructor() {
     }
     parts->state = Parts::State::Open;
     if (parts->visible) {
-        Show();
+        // Shown when the event loop turns, if nothing has hidden the window
+        // meanwhile: a window made and hidden at once never reaches the screen.
+        parts->showPending = true;
+        // Its native window exists already, unmapped, for whoever waits for it
+        // to come on screen.
+        parts->frame->winId();
+        QTimer::singleShot(0, parts->frame, [target = weak_from_this()] {
+            if (std::shared_ptr<Window> window = target.lock();
+                window && window->parts->showPending) {
+                window->Show();
+            }
+        });
     }
 }
 
 void Window::Show() {
     CheckMainThread();
+    parts->showPending = false;
     if (Parts::Frame* frame = parts->frame) {
         // A window coming up comes up in front; one already up is brought there.
         if (frame->isVisible()) {
@@ -409,6 +479,7 @@ void Window::Show() {
 
 void Window::Hide() {
     CheckMainThread();
+    parts->showPending = false;
     if (parts->frame) {
         parts->frame->hide();
     }
@@ -429,7 +500,7 @@ void Window::Close() {
 
 bool Window::Visible() const {
     CheckMainThread();
-    return parts->frame && parts->frame->isVisible();
+    return parts->showPending || (parts->frame && parts->frame->isVisible());
 }
 
 void Window::SetMenuBar(std::shared_ptr<::MenuBar> bar) {
@@ -527,6 +598,7 @@ void Window::ApplyTabOrder() {
 void Window::Shut() {
     const std::shared_ptr<Window> self = shared_from_this();
     parts->state = Parts::State::Closed;
+    parts->showPending = false;
     for (const std::shared_ptr<Control>& control : parts->order) {
         control->WindowClosed();
     }

@@ -28,9 +28,10 @@ public:
     const String& FullName() const { return fullName; }
 
     // Makes the window live as its class's window, raises Layout,
-    // CreateControls, AddMenuHandlers and then each control's Open, and shows
-    // the window when its Visible property is set. On a failure the window is
-    // closed again and the failure passes on.
+    // CreateControls, AddMenuHandlers and then each control's Open. When its
+    // Visible property is set the window counts as visible at once and comes
+    // on screen when the event loop turns, unless hidden before then. On a
+    // failure the window is closed again and the failure passes on.
     void Constructor();
     // Shows the window and brings it to the front.
     void Show();
@@ -38,6 +39,7 @@ public:
     void Hide();
     // Raises the Close event, then closes the window: it is no longer live.
     void Close();
+    // Shown, or about to be shown by its construction.
     bool Visible() const;
 
     std::shared_ptr<::MenuBar> MenuBar() const { return menuBar; }

@@ -14,7 +14,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <functional>
 
@@ -490,6 +492,168 @@ private slots:
         QVERIFY(button->isDefault());
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(pressed, 1);
+    }
+
+    // A click gives the focus to what takes it by a click; a button that is
+    // no tab stop leaves it where the user was typing.
+    void aClickMovesTheFocusOnlyToWhatTakesIt_data() {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a button, no tab stop") << "Calculate"
+                                               << "Count";
+        QTest::newRow("a button, a tab stop") << "Stop"
+                                              << "Stop";
+        QTest::newRow("a text area, no tab stop") << "Help"
+                                                  << "Help";
+        QTest::newRow("a label") << "Caption"
+                                 << "Count";
+    }
+
+    void aClickMovesTheFocusOnlyToWhatTakesIt() {
+        QFETCH(QString, clicked);
+        QFETCH(QString, focus);
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextField>("Count", kCountField);
+            form.Add<PushButton>("Calculate", At(10, 40, 80, 30, {{"TabStop", false}}));
+            form.Add<PushButton>("Stop", At(100, 40, 80, 30, {{"TabStop", true}}));
+            form.Add<TextArea>("Help", At(10, 80, 200, 60, {{"TabStop", false}}));
+            form.Add<Label>("Caption", At(10, 150, 200, 20, {{"Value", "Caption"}}));
+        });
+        window->Get<TextField>("Count")->SetFocus();
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        QTest::mouseClick(window->ContentArea()->findChild<QWidget*>(clicked), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        if (focus == "Count") {
+            QTest::keyClicks(QApplication::focusWidget(), "2");
+            QCOMPARE(window->Get<TextField>("Count")->Text(), String("12"));
+        }
+    }
+
+    // A press where a caption reaches over a field lands in the field, as the
+    // window's own platform window delivers it.
+    void aCaptionOverAFieldLetsItsPressesThrough() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextField>("Count", kCountField);
+            form.Add<TextField>("Other", At(10, 100, 40, 20));
+            form.Add<Label>("Caption", At(0, 10, 22, 20, {{"Value", "Count:"}}));
+        });
+        window->Get<TextField>("Other")->SetFocus();
+        QWidget* frame = window->Widget();
+        const QPoint overlap = window->ContentArea()->mapTo(frame, QPoint(14, 20));
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, overlap);
+        QCOMPARE(QApplication::focusWidget()->objectName(), "Count");
+        QVERIFY(window->presses.empty());
+    }
+
+    // Return presses the default button: of several, the one made last. A
+    // field passes Return on, also through a key filter; an area takes it.
+    void returnPressesTheLastDefaultButton_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QStringList>("pressed");
+        QTest::addColumn<String>("text");
+        QTest::newRow("a field") << "Plain" << QStringList{"Second"} << String("");
+        QTest::newRow("a field with a key filter")
+            << "Filtered" << QStringList{"Second"} << String("");
+        QTest::newRow("a text area") << "Area" << QStringList{} << String("1\r");
+    }
+
+    void returnPressesTheLastDefaultButton() {
+        QFETCH(QString, focus);
+        QFETCH(QStringList, pressed);
+        QFETCH(String, text);
+        QStringList presses;
+        auto window = OpenForm([&presses](FormWindow& form) {
+            form.Add<TextField>("Plain", At(10, 10, 40, 20));
+            auto filtered = form.Add<TextField>("Filtered", At(60, 10, 40, 20));
+            // Refuses all but digits and control characters.
+            filtered->KeyDown = [](TextField&, const String& key) {
+                return !key.empty() && key[0] >= 32 && (key[0] < '0' || key[0] > '9');
+            };
+            form.Add<TextArea>("Area", At(10, 40, 200, 60, {{"Value", "1"}}));
+            for (const char* name : {"First", "Second", "NotDefault"}) {
+                auto button = form.Add<PushButton>(
+                    name, At(10, 110, 80, 30,
+                             {{"Default", String(name) != "NotDefault"}, {"TabStop", false}}));
+                button->Action = [&presses, name](PushButton&) { presses << name; };
+            }
+        });
+        QWidget* target = window->ContentArea()->findChild<QWidget*>(focus);
+        target->setFocus();
+        if (auto* area = qobject_cast<QTextEdit*>(target)) {
+            area->moveCursor(QTextCursor::End);
+        }
+        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(presses, pressed);
+        if (focus == "Area") {
+            QCOMPARE(window->Get<TextArea>("Area")->Text(), text);
+        }
+        QVERIFY(window->keys.empty());
+    }
+
+    // A hidden selection shows only while its area has the focus: without it,
+    // the area looks as if nothing were selected.
+    void aHiddenSelectionShowsOnlyWithTheFocus_data() {
+        QTest::addColumn<bool>("hide");
+        QTest::newRow("hidden") << true;
+        QTest::newRow("kept") << false;
+    }
+
+    void aHiddenSelectionShowsOnlyWithTheFocus() {
+        QFETCH(bool, hide);
+        // The background comes after HideSelection, as in the program's tables.
+        auto window = OpenForm([hide](FormWindow& form) {
+            form.Add<TextArea>("Area", At(10, 10, 200, 60,
+                                          {{"Value", "selected text"},
+                                           {"HideSelection", hide},
+                                           {"BackgroundColor", 0x00FFFFE0},
+                                           {"TextColor", 0x00000080}}));
+            form.Add<TextField>("Next", At(10, 80, 80, 20));
+        });
+        QTextEdit* area = Editor(window->Get<TextArea>("Area"));
+        const auto look = [area] { return area->viewport()->grab().toImage(); };
+        area->setFocus();
+        area->selectAll();
+        const QImage focused = look();
+        window->Get<TextField>("Next")->SetFocus();
+        QTRY_VERIFY(!area->hasFocus());
+        const QImage unfocused = look();
+        QTextCursor cursor = area->textCursor();
+        cursor.clearSelection();
+        area->setTextCursor(cursor);
+        const QImage plain = look();
+        QVERIFY(focused != plain);
+        QCOMPARE(unfocused == plain, hide);
+        // The selection itself is kept.
+        area->selectAll();
+        QCOMPARE(area->textCursor().selectedText(), "selected text");
+    }
+
+    // In a fixed-pitch area, tabs line up columns of numbers such as "-0.123"
+    // a few characters apart; a proportional one keeps Qt's wide stops.
+    void tabsLineUpColumnsOfNumbers() {
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Matrix", At(0, 0, 300, 100,
+                                            {{"FontName", "Courier"},
+                                             {"FontSize", 11},
+                                             {"Value", ".83\t.00\r-0.123\t1.00"}}));
+            form.Add<TextArea>(
+                "Help", At(0, 110, 300, 100,
+                           {{"FontName", "System"}, {"FontSize", 12}, {"Value", ".83\t.00"}}));
+        });
+        const auto startOf = [](QTextEdit* area, int block, int column) {
+            QTextCursor cursor(area->document()->findBlockByNumber(block));
+            cursor.setPosition(cursor.position() + column);
+            return area->cursorRect(cursor).left();
+        };
+        QTextEdit* matrix = Editor(window->Get<TextArea>("Matrix"));
+        const int second = startOf(matrix, 0, 4);
+        QCOMPARE(startOf(matrix, 1, 7), second);
+        // Whole pixels: a character's width, give or take one.
+        const double digit = QFontMetricsF(matrix->font()).horizontalAdvance('0');
+        QVERIFY(second - startOf(matrix, 1, 6) >= digit - 1);
+        QVERIFY(second - startOf(matrix, 0, 0) <= 8 * digit);
+        QTextEdit* help = Editor(window->Get<TextArea>("Help"));
+        QCOMPARE(startOf(help, 0, 4) - startOf(help, 0, 0), 80);
     }
 
     void controlsShowAndHide() {

@@ -288,7 +288,8 @@ private slots:
         window = ::ControlWnd();
         RuntimeSetTraceHook({});
         QVERIFY(window);
-        QVERIFY(window->Widget()->isVisible());
+        QVERIFY(window->Visible());
+        QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
         QCOMPARE(loads, 0);
         QCOMPARE(window->helpBtn()->Backdrop(), Q());
         QCOMPARE(window->Canvas1()->Backdrop(), QL150());

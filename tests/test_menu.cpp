@@ -196,11 +196,14 @@ private slots:
             if (!action->text().isEmpty()) {
                 titles << action->text();
             }
-            if (action->text() == QTest::currentDataTag()) {
+            if (action->text() == '&' + QString(QTest::currentDataTag())) {
                 menu = action->menu();
             }
         }
-        QCOMPARE(titles, QStringList({"File", "Edit", "Window"}));
+        // Each title's first letter is its Alt key; the items' texts stay as
+        // they are.
+        QCOMPARE(titles, QStringList({"&File", "&Edit", "&Window"}));
+        QCOMPARE(::Menu()->Lookup("FileMenu")->Value, String("File"));
         QVERIFY(menu);
         QCOMPARE(Shown(*menu), shown);
     }

@@ -109,7 +109,7 @@ public:
     }
     QMenu* Menu(const QString& title) const {
         for (QAction* menu : Widget()->findChild<QMenuBar*>()->actions()) {
-            if (menu->text() == title) {
+            if (menu->text() == '&' + title) {
                 return menu->menu();
             }
         }
@@ -201,7 +201,7 @@ private slots:
                 titles << menu->text();
             }
         }
-        QCOMPARE(titles, (QStringList{"File", "Edit", "Window"}));
+        QCOMPARE(titles, (QStringList{"&File", "&Edit", "&Window"}));
         const QList<QAction*> edit = first->Menu("Edit")->actions();
         QCOMPARE(edit.size(), 5);
         QVERIFY(edit[1]->isSeparator());

@@ -168,6 +168,31 @@ private slots:
         QVERIFY(window->Visible());
     }
 
+    // A visible window comes on screen when the event loop turns, unless it
+    // has been hidden by then: a window made and hidden at once never shows.
+    void aWindowComesOnScreenOnlyIfStillVisibleWhenTheEventLoopTurns_data() {
+        QTest::addColumn<bool>("hiddenAtOnce");
+        QTest::newRow("left visible") << false;
+        QTest::newRow("hidden at once") << true;
+    }
+
+    void aWindowComesOnScreenOnlyIfStillVisibleWhenTheEventLoopTurns() {
+        QFETCH(bool, hiddenAtOnce);
+        ShowWatcher shows;
+        auto window = Open();
+        QVERIFY(window->Visible());
+        if (hiddenAtOnce) {
+            window->Hide();
+            QVERIFY(!window->Visible());
+        }
+        QTest::qWait(50);
+        QCOMPARE(shows.Shown(*window), !hiddenAtOnce);
+        QCOMPARE(window->Widget()->isVisible(), !hiddenAtOnce);
+        QCOMPARE(window->Visible(), !hiddenAtOnce);
+        window->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
+    }
+
     void hiddenIsLiveClosedIsGone() {
         auto window = Open();
         QPointer<QWidget> frame = window->Widget();
@@ -393,6 +418,31 @@ private slots:
         const int fired = window->fired;
         QTest::qWait(60);
         QCOMPARE(window->fired, fired);
+    }
+
+    // What a single-shot timer waits for is done at once when its window
+    // closes; a spent one stays spent.
+    void aPendingSingleShotTimerFiresAtOnceWhenItsWindowCloses() {
+        int fired = 0;
+        std::weak_ptr<TimerWindow> closed;
+        {
+            auto window =
+                std::make_shared<TimerWindow>(PropertyTable{{"Period", 60000}, {"RunMode", 1}});
+            window->Constructor();
+            window->Timer1()->Action = [&fired](Timer&) { ++fired; };
+            closed = window;
+            window->Close();
+            QCOMPARE(fired, 0);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(fired, 1, 1000);
+        QTRY_VERIFY(closed.expired());
+
+        auto spent = std::make_shared<TimerWindow>(PropertyTable{{"Period", 10}, {"RunMode", 1}});
+        spent->Constructor();
+        QTRY_COMPARE(spent->fired, 1);
+        spent->Close();
+        QTest::qWait(50);
+        QCOMPARE(spent->fired, 1);
     }
 
     void aTimerWaitsForBothItsPeriodAndItsMode() {

@@ -13,10 +13,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
+#include <vector>
 
 // A fresh runtime, as main's first step makes it.
 inline void StartRuntime() {
@@ -67,6 +69,29 @@ private:
     QTimer timer;
 };
 
+// Notes each window that comes on screen while it lives.
+class ShowWatcher : public QObject {
+public:
+    ShowWatcher() { qApp->installEventFilter(this); }
+
+    bool Shown(const Window& window) const {
+        return std::find(shown.begin(), shown.end(), window.Widget()) != shown.end();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            shown.emplace_back(watched);
+        }
+        return false;
+    }
+
+private:
+    // Guarded: a later window may take a deleted one's address.
+    std::vector<QPointer<QObject>> shown;
+};
+
 // The live window of the class, shown or hidden, or null; unlike the
 // accessors it makes none.
 template <typename W> std::shared_ptr<W> Live(const String& fullName) {
@@ -81,7 +106,8 @@ inline QMenu* Open(Window& window, const QString& menuTitle) {
         return nullptr;
     }
     for (QAction* title : bar->actions()) {
-        if (title->text() == menuTitle && title->menu()) {
+        // Without the mark of the title's Alt key.
+        if (title->text().remove('&') == menuTitle && title->menu()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
             return QTest::qWaitForWindowExposed(title->menu()) ? title->menu() : nullptr;
         }

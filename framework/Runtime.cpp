@@ -4,7 +4,9 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QThread>
 
 #include <cstdio>
@@ -66,6 +68,22 @@ bool HasDisplay() {
            QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
+// What the program copied goes to the desktop's clipboard manager while Qt
+// shuts down, when Qt can no longer render a text control's copy into the
+// formats the manager asks for: render them before.
+void RenderWhatTheProgramCopied() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        const bool owned =
+            mode == QClipboard::Clipboard ? clipboard->ownsClipboard() : clipboard->ownsSelection();
+        if (const QMimeData* copied = owned ? clipboard->mimeData(mode) : nullptr) {
+            for (const QString& format : copied->formats()) {
+                copied->data(format);
+            }
+        }
+    }
+}
+
 // The message first, in the user's words; the kind of failure below it.
 void ShowCritical(const String& text, const String& detail) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet"), QString::fromStdString(text),
@@ -95,8 +113,8 @@ void RuntimeInit(int& argc, char** argv) {
         EndUnlessDisplayIsThere();
         State().application = std::make_unique<QApplication>(argc, argv);
     }
-    // Where the desktop insists on a title for an untitled window, and after
-    // the title of the others.
+    // The name the desktop shows: as the title of an untitled window (the
+    // About window), and after the title of a window named otherwise.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillet"));
     // The program quits only when asked to, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -167,7 +185,10 @@ int RuntimeExit() {
     RuntimeState& state = State();
     // Qt's own shutdown, among other things, hands what the program put on the
     // clipboard over to the desktop's clipboard manager.
-    state.application.reset();
+    if (state.application) {
+        RenderWhatTheProgramCopied();
+        state.application.reset();
+    }
     return state.failed ? 1 : state.exitCode;
 }
 

@@ -1,0 +1,50 @@
+# What the desktop scripts share: starting Quillet, finding its windows and
+# quitting it. Sourced by the desktop_*.sh scripts, which run under with-desktop.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Prints the id of a visible window of the program other than window $1, once
+# there is one (30 s at most).
+visible_window() {
+  local id
+  for _ in $(seq 300); do
+    for id in $(xdotool search --onlyvisible --class '^quillet$' 2>/dev/null); do
+      [ "$id" != "${1:-}" ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts the program $1 with its standard error into file $2, and waits for its
+# first window, the About window: sets quillet (the process) and about.
+start_quillet() {
+  quillet_errors=$2
+  "$1" 2>"$quillet_errors" &
+  quillet=$!
+  about=$(visible_window) || fail "no window of the program appeared"
+}
+
+# Quits with Ctrl+Q in window $1 and waits for the program to end (30 s at
+# most); fails unless it ends with status 0.
+quit_quillet() {
+  xdotool windowactivate --sync "$1" key ctrl+q
+  for _ in $(seq 300); do
+    kill -0 "$quillet" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$quillet" 2>/dev/null && fail "the program is still running after Ctrl+Q"
+  wait "$quillet"
+  local status=$?
+  quillet=
+  [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$quillet_errors")"
+}
+
+# Ends what the script started and is still running.
+stop_quillet() {
+  [ -n "${quillet:-}" ] && kill "$quillet" 2>/dev/null
+  quillet=
+}

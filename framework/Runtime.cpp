@@ -68,9 +68,10 @@ bool HasDisplay() {
            QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
-// What the program copied goes to the desktop's clipboard manager while Qt
-// shuts down, when Qt can no longer render a text control's copy into the
-// formats the manager asks for: render them before.
+// A text control's copy is rendered into its formats (plain text, HTML,
+// Markdown) only when someone asks for one. The desktop's clipboard manager
+// asks while Qt shuts down, when rendering needs the fonts that are gone by
+// then and aborts the program: render them before.
 void RenderWhatTheProgramCopied() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {

@@ -34,7 +34,6 @@ bool HandedOver(const std::shared_ptr<class AboutWnd>& about) {
     return !about->Visible() && LiveAboutWindow() == about && main && main->Visible();
 }
 
-
 // The content area as it should look above the notice: the background, and
 // the pictures in their controls, each later one over the earlier ones.
 QImage ExpectedPictures(QSize size) {
@@ -223,18 +222,31 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(HandedOver(about), kHandOverWait);
     }
 
-    // Closed before its timer has fired, the splash still hands over when the
-    // timer fires: the program is never left without a window.
-    void closedEarlyStillHandsOver() {
+    // Closed before its timer has fired, by its close box or by File > Close,
+    // the splash hands over at once; no About window comes on screen again.
+    void closedEarlyHandsOverAtOnce_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("close box") << false;
+        QTest::newRow("File > Close") << true;
+    }
+
+    void closedEarlyHandsOverAtOnce() {
+        QFETCH(bool, byMenu);
         std::weak_ptr<class AboutWnd> closed = AboutWnd();
-        QVERIFY(QTest::qWaitForWindowExposed(closed.lock()->Widget()));
-        closed.lock()->Widget()->close();
-        QVERIFY(!LiveAboutWindow());
-        QVERIFY(!LiveMainWindow());
-        QTRY_VERIFY_WITH_TIMEOUT(LiveMainWindow() && LiveMainWindow()->Visible(), kHandOverWait);
+        QVERIFY(QTest::qWaitForWindowActive(closed.lock()->Widget()));
+        ShowWatcher shows;
+        if (byMenu) {
+            QVERIFY(Choose(*closed.lock(), "File", "Close"));
+        } else {
+            closed.lock()->Widget()->close();
+        }
+        QVERIFY(!LiveAboutWindow() || LiveAboutWindow() != closed.lock());
+        QTRY_VERIFY_WITH_TIMEOUT(LiveMainWindow() && LiveMainWindow()->Visible(), 1000);
+        QVERIFY(QTest::qWaitForWindowActive(LiveMainWindow()->Widget()));
         // The hand-over reached the About window through its accessor: a fresh
-        // one, hidden at once. The closed one is gone.
+        // one, hidden before it could show.
         QVERIFY(LiveAboutWindow() && !LiveAboutWindow()->Visible());
+        QVERIFY(!shows.Shown(*LiveAboutWindow()));
         QTRY_VERIFY(closed.expired());
     }
 

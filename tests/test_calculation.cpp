@@ -186,6 +186,91 @@ private slots:
         QVERIFY(snapshot() == before);
     }
 
+    // A Calculate that ends on a message leaves the focus where the user was
+    // typing: the next digit lands there.
+    void theFocusStaysWhereItWasAfterAMessage_data() {
+        QTest::addColumn<String>("variables");
+        QTest::addColumn<String>("factors");
+        QTest::addColumn<String>("first");
+        QTest::addColumn<String>("second");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("variables out of range")
+            << String("3") << String("2") << Ones(4, 2) << Ones(2, 1) << "Nvariables";
+        QTest::newRow("factors out of range")
+            << String("4") << String("1") << Ones(4, 2) << Ones(2, 1) << "Nfactors";
+        QTest::newRow("no first-order matrix")
+            << String("4") << String("2") << String() << Ones(2, 1) << "PmatrixFld";
+        QTest::newRow("no second-order matrix")
+            << String("4") << String("2") << Ones(4, 2) << String() << "FmatrixFld";
+        QTest::newRow("a library failure")
+            << String("4") << String("2") << String("1 x") << Ones(2, 1) << "PmatrixFld";
+    }
+
+    void theFocusStaysWhereItWasAfterAMessage() {
+        QFETCH(String, variables);
+        QFETCH(String, factors);
+        QFETCH(String, first);
+        QFETCH(String, second);
+        QFETCH(QString, focus);
+        enter(variables, factors, first, second);
+        auto field =
+            std::dynamic_pointer_cast<RectControl>(window->ControlByName(focus.toStdString()));
+        field->SetFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), field->Widget());
+        if (auto* area = qobject_cast<QTextEdit*>(field->Widget())) {
+            area->moveCursor(QTextCursor::End);
+        }
+        BoxWatcher boxes;
+        click(window->CalculateBtn());
+        QCOMPARE(boxes.texts.size(), 1);
+        // The window's focus, which it has again once it is active again.
+        QCOMPARE(window->Widget()->focusWidget(), field->Widget());
+        window->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window->Widget()));
+        QTest::keyClicks(QApplication::focusWidget(), "1");
+        const auto text = [&] {
+            if (auto area = std::dynamic_pointer_cast<TextArea>(field)) {
+                return area->Text();
+            }
+            return std::dynamic_pointer_cast<TextField>(field)->Text();
+        };
+        QCOMPARE(text().back(), '1');
+    }
+
+    // Return in either count field is Calculate; in a matrix area it starts a
+    // new line.
+    void returnCalculatesFromTheCountFields_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("Nvariables") << "Nvariables";
+        QTest::newRow("Nfactors") << "Nfactors";
+    }
+
+    void returnCalculatesFromTheCountFields() {
+        QFETCH(QString, field);
+        window->PmatrixFld()->SetText(kWorkedP1);
+        window->FmatrixFld()->SetText(kWorkedP2);
+        type(window->Nvariables(), "15");
+        type(window->Nfactors(), "5");
+        BoxWatcher boxes;
+        QWidget* widget =
+            field == "Nvariables" ? window->Nvariables()->Widget() : window->Nfactors()->Widget();
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(window->SmatrixFld()->Text(), String(kWorkedResult) + "\r");
+        QCOMPARE(beeps, 0);
+    }
+
+    void returnInAMatrixAreaStartsALine() {
+        for (const auto& area : {window->PmatrixFld(), window->FmatrixFld()}) {
+            type(area, "1");
+            QTest::keyClick(area->Widget(), Qt::Key_Return);
+            QTest::keyClicks(area->Widget(), "2");
+            QCOMPARE(area->Text(), String("1\r2"));
+        }
+        QVERIFY(!window->SmatrixFld()->Visible());
+    }
+
     void clearEmptiesAllAndFocusesTheVariablesCount() {
         enter("4", "2", Ones(4, 2), Ones(2, 1));
         QCOMPARE(calculate(), QStringList());
@@ -262,9 +347,9 @@ private slots:
         QTest::newRow("decimal comma")
             << String("1 2\r3 4\r5 0,45\r7 8") << Ones(2, 1) << "row 3, value 2: '0,45'"
             << "BadArgumentException";
-        QTest::newRow("too few rows") << Ones(3, 2) << Ones(2, 1)
-                                      << "In the 4 x 2 matrix, the text has 3 rows; 4 expected"
-                                      << "RowColumnMismatch";
+        QTest::newRow("too few rows")
+            << Ones(3, 2) << Ones(2, 1) << "In the 4 x 2 matrix, the text has 3 rows; 4 expected"
+            << "RowColumnMismatch";
     }
 
     void aBadMatrixShowsTheLibrarysMessageAndKeepsTheTexts() {

@@ -2,13 +2,19 @@
 // them, and the accessor that keeps it to one window.
 #include "app/ControlWnd.h"
 #include "app/Pictures.h"
+#include "support/WorkedExample.h"
 
 #include "Runtime.h"
 
 #include <QApplication>
 #include <QFontInfo>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -266,6 +272,75 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), "123");
         QCOMPARE(field->Text(), String("12"));
         field->SetText("");
+    }
+
+    // A click at a count field's left edge, where its caption reaches over
+    // it, puts the caret in the field.
+    void aClickAtACountFieldsLeftEdgeLandsInIt_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Nvariables") << "StaticText1";
+        QTest::newRow("Nfactors") << "StaticText6";
+    }
+
+    void aClickAtACountFieldsLeftEdgeLandsInIt() {
+        QFETCH(QString, caption);
+        const QString name = QTest::currentDataTag();
+        QVERIFY(focus("PmatrixFld"));
+        QWidget* field = widget(name);
+        const QPoint edge = field->geometry().topLeft() + QPoint(3, field->height() / 2);
+        QVERIFY(widget(caption)->geometry().contains(edge));
+        QWidget* frame = window->Widget();
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {},
+                          window->ContentArea()->mapTo(frame, edge));
+        QTest::keyClicks(QApplication::focusWidget(), "7");
+        const auto count = std::dynamic_pointer_cast<TextField>(control(name));
+        QCOMPARE(count->Text(), String("7"));
+        count->SetText("");
+    }
+
+    // A selection shows only in the area that has the focus.
+    void aSelectionHidesWhenTheFocusMovesOn_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PmatrixFld") << QString("PmatrixFld");
+        QTest::newRow("FmatrixFld") << QString("FmatrixFld");
+        QTest::newRow("SmatrixFld") << QString("SmatrixFld");
+    }
+
+    void aSelectionHidesWhenTheFocusMovesOn() {
+        QFETCH(QString, name);
+        const auto area = std::dynamic_pointer_cast<TextArea>(control(name));
+        auto* editor = qobject_cast<QTextEdit*>(area->Widget());
+        const bool wasVisible = area->Visible();
+        area->SetVisible(true);
+        area->SetText(".83\t.00\r.89\t.00");
+        const auto look = [editor] { return editor->viewport()->grab().toImage(); };
+        QVERIFY(focus("Nfactors"));
+        const QImage plain = look();
+        QVERIFY(focus(name));
+        editor->selectAll();
+        QVERIFY(look() != plain);
+        QVERIFY(focus("Nfactors"));
+        QCOMPARE(look(), plain);
+        area->SetText("");
+        area->SetVisible(wasVisible);
+    }
+
+    // The worked example's five columns show whole in the first-order area.
+    void theWorkedExamplesColumnsFitTheFirstOrderArea() {
+        const auto area = std::dynamic_pointer_cast<TextArea>(control("PmatrixFld"));
+        auto* editor = qobject_cast<QTextEdit*>(area->Widget());
+        area->SetText(kWorkedP1);
+        QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
+        QVERIFY(!editor->horizontalScrollBar()->isVisible());
+        QTextDocument* document = editor->document();
+        QCOMPARE(document->blockCount(), 15);
+        for (QTextBlock row = document->begin(); row.isValid(); row = row.next()) {
+            QTextCursor end(row);
+            end.movePosition(QTextCursor::EndOfBlock);
+            QVERIFY2(editor->cursorRect(end).right() < editor->viewport()->width(),
+                     qPrintable(row.text()));
+        }
+        area->SetText("");
     }
 
     void bothPushButtonsAreDefault() {

@@ -305,6 +305,75 @@ private slots:
         QCOMPARE(int(application->failures.size()), failures);
     }
 
+    // Close that no handler serves closes the front window as its close box
+    // does; a handler that serves it decides alone.
+    void anUnservedCloseClosesTheFrontWindow_data() {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("app");
+        QTest::addColumn<bool>("closed");
+        // -1: no handler; 0: answers False; 1: answers True.
+        QTest::newRow("no handler") << -1 << -1 << true;
+        QTest::newRow("handlers answering False") << 0 << 0 << true;
+        QTest::newRow("the window serves") << 1 << -1 << false;
+        QTest::newRow("the application serves") << -1 << 1 << false;
+    }
+
+    void anUnservedCloseClosesTheFrontWindow() {
+        QFETCH(int, window);
+        QFETCH(int, app);
+        QFETCH(bool, closed);
+        auto application = std::make_shared<NotingApp>();
+        RuntimeRegisterAppObject(application);
+        auto front = Open(NewMenuBar());
+        auto other = Open(NewMenuBar(), "OtherWnd.OtherWnd");
+        front->Show();
+        QVERIFY(QTest::qWaitForWindowActive(front->Widget()));
+        if (window >= 0) {
+            front->AddMenuHandler("CloseMenuItem", [window] { return window == 1; });
+        }
+        if (app >= 0) {
+            application->AddMenuHandler("CloseMenuItem", [app] { return app == 1; });
+        }
+        LookInto(front->Menu("File"));
+        front->Action("Close")->trigger();
+        QCOMPARE(!GetImplicitWindow("MenuWnd.MenuWnd"), closed);
+        QCOMPARE(GetImplicitWindow("OtherWnd.OtherWnd"), std::shared_ptr<Window>(other));
+        QCOMPARE(quits, 0);
+    }
+
+    // Alt with a menu's first letter opens it, F10 the first menu; the titles
+    // as the program gave them are unchanged.
+    void menusOpenFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("menu");
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "File";
+        QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier) << "Edit";
+        QTest::newRow("Alt+W") << int(Qt::Key_W) << int(Qt::AltModifier) << "Window";
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "File";
+    }
+
+    void menusOpenFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, menu);
+        auto bar = NewMenuBar();
+        auto window = Open(bar);
+        window->enables = {"EditCopy"};
+        window->Control("Field")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QTRY_COMPARE(QApplication::activePopupWidget(), window->Menu(menu));
+        // Opened as with the mouse: the items enabled as the window says.
+        QCOMPARE(window->enablings, 1);
+        QVERIFY(window->Action("Copy")->isEnabled());
+        window->Menu(menu)->close();
+        QCOMPARE(bar->Child("FileMenu")->Value, String("File"));
+        // The field took none of the keys.
+        QCOMPARE(std::dynamic_pointer_cast<TextField>(window->ControlByName("Field"))->Text(),
+                 String());
+    }
+
     void aFocusedTextControlDoesItsOwnEditingFirst_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<String>("focus");

@@ -94,16 +94,23 @@ private slots:
         main->Show();
         QTRY_VERIFY(!LiveAbout()->Visible());
 
-        // With no About window at all, activation makes one and hides it.
+        // With no About window at all, activation makes one and hides it
+        // before it could come on screen.
         LiveAbout()->Close();
         QVERIFY(!LiveAbout());
+        ShowWatcher shows;
         main->Event_Activate();
         QVERIFY(LiveAbout() && !LiveAbout()->Visible());
+        QTest::qWait(50);
+        QVERIFY(!shows.Shown(*LiveAbout()));
     }
 
     void copyCopiesOnlyFromAFocusedText() {
         QApplication::clipboard()->setText("before");
-        main->ClearBtn()->Widget()->setFocus();
+        // No text control in focus.
+        if (QWidget* focus = QApplication::focusWidget()) {
+            focus->clearFocus();
+        }
         QVERIFY(Choose(*main, "Edit", "Copy"));
         QCOMPARE(QApplication::clipboard()->text(), "before");
         QCOMPARE(main->EditCopy_Action(), true);

@@ -23,8 +23,8 @@ namespace {
 
 bool IsStartupStep(const String& step);
 
-// How a run goes wrong: the step that raises, the class it raises, and
-// whether the handling of that failure raises too.
+// How a run goes wrong: the step that raises, whether it raises quietly (an
+// EndException), and whether the handling of that failure raises too.
 struct Fault {
     String step;
     bool quiet = false;

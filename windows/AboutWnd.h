@@ -1,7 +1,7 @@
 // The About window: the splash screen at start-up and the About box later. It
 // shows the logo, the two title pictures and the rights notice, and hands over
 // to the main window 4 seconds after it is made, or at once on a key or mouse
-// press.
+// press, or when it is closed before then (its timer fires as it closes).
 #pragma once
 
 #include "Controls.h"
@@ -35,7 +35,6 @@ public:
     // Both hand over and report the key or press as not handled.
     bool Event_KeyDown(const String& key) override;
     bool Event_MouseDown(int64_t x, int64_t y) override;
-    // Closing the window stops its timer: a hand-over still due comes now.
 
 private:
     void CreateControls0();

@@ -1,15 +1,18 @@
 // What the Calculate action asks of the matrix library, at its largest size
 // (99 variables x 10 factors times 10 x 1): the text constructor,
 // Operator_Multiply and Str. Each stands beside a floor that does the same
-// work on plain doubles with std::from_chars, a loop and std::to_chars.
+// work with the standard library alone: std::from_chars, a loop over doubles,
+// and the product's exact texts written from scaled integers.
 #include "plugin/MatrixPlugin.h"
 #include "tests/support/PluginTestHost.h"
 
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <random>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -64,7 +67,10 @@ std::vector<double> parseFloor(const std::string& text) {
             continue;
         }
         double value = 0;
-        p = std::from_chars(p, end, value).ptr;
+        const auto result = std::from_chars(p, end, value);
+        if (result.ec != std::errc())
+            break;
+        p = result.ptr;
         values.push_back(value);
     }
     return values;
@@ -81,13 +87,42 @@ std::vector<double> multiplyFloor(const std::vector<double>& a, const std::vecto
     return product;
 }
 
-std::string formatFloor(const std::vector<double>& values) {
+// Two decimals times two decimals: the product counts ten-thousandths. The
+// floor knows that of the loadings; the library does not.
+constexpr int64_t kProductUnit = 10000;
+
+std::vector<int64_t> scaledProduct() {
+    const std::vector<double> product =
+        multiplyFloor(parseFloor(firstText()), parseFloor(secondText()));
+    std::vector<int64_t> scaled;
+    for (const double value : product)
+        scaled.push_back(std::llround(value * kProductUnit));
+    return scaled;
+}
+
+// The texts that Str writes: exact decimals, no trailing zeros.
+std::string formatFloor(const std::vector<int64_t>& tenThousandths) {
     std::string text;
     char buffer[32];
-    for (size_t i = 0; i < values.size(); ++i) {
+    for (size_t i = 0; i < tenThousandths.size(); ++i) {
         if (i > 0)
             text += '\r';
-        text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, values[i]).ptr);
+        const int64_t value = tenThousandths[i];
+        if (value < 0)
+            text += '-';
+        const int64_t magnitude = value < 0 ? -value : value;
+        text.append(buffer,
+                    std::to_chars(buffer, buffer + sizeof buffer, magnitude / kProductUnit).ptr);
+        int64_t fraction = magnitude % kProductUnit;
+        if (fraction == 0)
+            continue;
+        int digits = 4;
+        for (; fraction % 10 == 0; --digits)
+            fraction /= 10;
+        char* const end = std::to_chars(buffer, buffer + sizeof buffer, fraction).ptr;
+        text += '.';
+        text.append(size_t(digits - (end - buffer)), '0');
+        text.append(buffer, end);
     }
     return text;
 }
@@ -144,8 +179,16 @@ void LibraryStr(benchmark::State& state) {
 BENCHMARK(LibraryStr);
 
 void FloorFormat(benchmark::State& state) {
-    const std::vector<double> product =
-        multiplyFloor(parseFloor(firstText()), parseFloor(secondText()));
+    const std::vector<int64_t> product = scaledProduct();
+    Library library;
+    PluginObject* a = library.host.matrixFromText(kVariables, kFactors, firstText());
+    PluginObject* b = library.host.matrixFromText(kFactors, 1, secondText());
+    PluginObject* libraryProduct = library.multiply(a, b);
+    if (formatFloor(product) != library.host.str(libraryProduct))
+        state.SkipWithError("the floor does not write the texts that Str writes");
+    library.host.release(libraryProduct);
+    library.host.release(a);
+    library.host.release(b);
     for (auto _ : state)
         benchmark::DoNotOptimize(formatFloor(product));
 }
@@ -167,9 +210,14 @@ void LibraryCalculate(benchmark::State& state) {
 BENCHMARK(LibraryCalculate);
 
 void FloorCalculate(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(
-            formatFloor(multiplyFloor(parseFloor(firstText()), parseFloor(secondText()))));
+    for (auto _ : state) {
+        const std::vector<double> product =
+            multiplyFloor(parseFloor(firstText()), parseFloor(secondText()));
+        std::vector<int64_t> scaled(product.size());
+        for (size_t i = 0; i < product.size(); ++i)
+            scaled[i] = std::llround(product[i] * kProductUnit);
+        benchmark::DoNotOptimize(formatFloor(scaled));
+    }
 }
 BENCHMARK(FloorCalculate);
 

@@ -1,14 +1,17 @@
 // Feeds the text constructor any text with any sizes. Besides not crashing,
 // leaking or hanging, the library must raise only its own failure kinds, leave
 // no object or text behind, and write with Str a text that it reads back as
-// the same matrix.
+// the same matrix, also of a product or a sum.
 #include "plugin/MatrixPlugin.h"
 #include "tests/support/PluginTestHost.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -51,6 +54,62 @@ void requireLibraryFailureOrNone(PluginTestHost& host) {
     require(!failure || isLibraryFailure(failure->className));
 }
 
+// The matrix read from what Str wrote; null when only a value within a
+// rounding of the largest double failed to read back.
+PluginObject* readBack(PluginTestHost& host, int64_t rows, int64_t columns,
+                       const std::string& written) {
+    PluginObject* reread = host.matrixFromText(rows, columns, written);
+    if (reread == nullptr) {
+        const auto failure = host.takeFailure();
+        require(failure && failure->className == "OverflowOrUnderflowException");
+    }
+    return reread;
+}
+
+// The significant digits of a value as Str writes it.
+int significantDigits(std::string_view value) {
+    int digits = 0;
+    for (const char c : value.substr(0, value.find('e'))) {
+        if (c >= '1' && c <= '9')
+            ++digits;
+        else if (c == '0' && digits > 0)
+            ++digits;
+    }
+    return digits;
+}
+
+// What Str writes of a result, the reader takes back. A value written with
+// more than 15 significant digits is exact and reads back as the same double;
+// a shorter one reads back as itself, which for a value computed on doubles
+// lies within its last digit.
+void requireReadsBack(PluginTestHost& host, PluginObject* result) {
+    static const auto numRows =
+        host.entry<PluginTestHost::CountOperation>("Matrix.NumRows() As Integer");
+    static const auto numColumns =
+        host.entry<PluginTestHost::CountOperation>("Matrix.NumColumns() As Integer");
+    static const auto element = host.entry<double(PluginObject*, int64_t, int64_t)>(
+        "Matrix.Element(rowIndex As Integer, columnIndex As Integer) As Double");
+    const int64_t rows = numRows(result);
+    const int64_t columns = numColumns(result);
+    const std::string written = host.str(result);
+    PluginObject* reread = readBack(host, rows, columns, written);
+    if (reread == nullptr)
+        return;
+    size_t start = 0;
+    for (int64_t row = 0; row < rows; ++row) {
+        for (int64_t column = 0; column < columns; ++column) {
+            const size_t end = std::min(written.find_first_of("\t\r", start), written.size());
+            const std::string_view value = std::string_view(written).substr(start, end - start);
+            start = end + 1;
+            const double before = element(result, row, column);
+            const double after = element(reread, row, column);
+            require(before == after || (significantDigits(value) <= 15 &&
+                                        std::abs(before - after) <= std::abs(before) * 1e-14));
+        }
+    }
+    host.release(reread);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -73,21 +132,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else if (rows * columns <= kRoundTripLimit) {
         const std::string written = host.str(matrix);
         requireLibraryFailureOrNone(host);
-        PluginObject* reread = host.matrixFromText(rows, columns, written);
-        if (reread != nullptr) {
+        PluginObject* reread = readBack(host, rows, columns, written);
+        if (reread != nullptr)
             require(host.str(reread) == written);
-        } else {
-            // Only a value within a rounding of the largest double may fail
-            // to read back.
-            const auto failure = host.takeFailure();
-            require(failure && failure->className == "OverflowOrUnderflowException");
-        }
         host.release(reread);
         host.takeText(str2(matrix));
-        host.release(multiply(matrix, matrix));
-        requireLibraryFailureOrNone(host);
-        host.release(add(matrix, matrix));
-        requireLibraryFailureOrNone(host);
+        const auto check = [&](PluginObject* result) {
+            requireLibraryFailureOrNone(host);
+            if (result != nullptr)
+                requireReadsBack(host, result);
+            host.release(result);
+        };
+        check(multiply(matrix, matrix));
+        check(add(matrix, matrix));
     }
     host.release(matrix);
     require(host.liveObjects() == 0 && host.liveTexts() == 0 && host.failuresOverwritten() == 0);

@@ -9,31 +9,32 @@ std::string sizeOf(const MatrixData& m) {
 }
 
 // Messages count rows and columns from 1, as researchers do.
-std::string placeText(int64_t columns, size_t index) {
-    const auto i = static_cast<int64_t>(index);
-    return "row " + std::to_string(i / columns + 1) + ", column " + std::to_string(i % columns + 1);
+std::string placeText(int64_t row, int64_t column) {
+    return "row " + std::to_string(row + 1) + ", column " + std::to_string(column + 1);
 }
 
-// A rows x columns result, value by value from compute(index); a value that a
-// double cannot hold fails with its place.
+// A rows x columns result, value by value from compute(row, column); a value
+// that a double cannot hold fails with its place.
 template <typename Compute> MatrixData build(int64_t rows, int64_t columns, Compute compute) {
     MatrixData result{rows, columns, {}};
-    const auto count = static_cast<size_t>(rows * columns);
-    result.values.reserve(count);
-    for (size_t i = 0; i < count; ++i) {
-        try {
-            result.values.push_back(compute(i));
-        } catch (OutOfRange range) {
-            throw Failure{kOverflowOrUnderflow, "In the " + sizeText(rows, columns) +
-                                                    " result, the value at " +
-                                                    placeText(columns, i) + " " + describe(range)};
+    result.values.reserve(static_cast<size_t>(rows * columns));
+    for (int64_t row = 0; row < rows; ++row) {
+        for (int64_t column = 0; column < columns; ++column) {
+            try {
+                result.values.push_back(compute(row, column));
+            } catch (OutOfRange range) {
+                throw Failure{kOverflowOrUnderflow,
+                              "In the " + sizeText(rows, columns) + " result, the value at " +
+                                  placeText(row, column) + " " + describe(range)};
+            }
         }
     }
     return result;
 }
 
 template <typename Operation> MatrixData elementwise(const MatrixData& a, Operation operation) {
-    return build(a.rows, a.columns, [&](size_t i) { return operation(a.values[i]); });
+    return build(a.rows, a.columns,
+                 [&](int64_t row, int64_t column) { return operation(a.at(row, column)); });
 }
 
 template <typename Operation>
@@ -43,7 +44,9 @@ MatrixData elementwise(const MatrixData& a, const MatrixData& b, const char* wha
         throw Failure{kRowColumnMismatch, std::string("Cannot ") + what + " a " + sizeOf(a) +
                                               " matrix and a " + sizeOf(b) +
                                               " matrix: their sizes differ"};
-    return build(a.rows, a.columns, [&](size_t i) { return operation(a.values[i], b.values[i]); });
+    return build(a.rows, a.columns, [&](int64_t row, int64_t column) {
+        return operation(a.at(row, column), b.at(row, column));
+    });
 }
 
 template <typename Operation>
@@ -101,9 +104,7 @@ MatrixData multiply(const MatrixData& a, const MatrixData& b) {
                                               counted(b.rows, "row")};
     if (a.rows > 0 && b.columns > 0)
         checkSize(a.rows, b.columns);
-    return build(a.rows, b.columns, [&](size_t i) {
-        const auto row = static_cast<int64_t>(i) / b.columns;
-        const auto column = static_cast<int64_t>(i) % b.columns;
+    return build(a.rows, b.columns, [&](int64_t row, int64_t column) {
         return sumOfProducts(&a.at(row, 0), &b.at(0, column), a.columns, b.columns);
     });
 }
@@ -124,11 +125,13 @@ MatrixData divide(const MatrixData& a, double x, Side side) {
     if (side == Side::Left && x == 0)
         throw Failure{kDivideByZero, "Cannot divide the " + sizeOf(a) + " matrix by 0"};
     if (side == Side::Right) {
-        for (size_t i = 0; i < a.values.size(); ++i) {
-            if (a.values[i].value == 0)
-                throw Failure{kDivideByZero, "Cannot divide by the " + sizeOf(a) +
-                                                 " matrix: it holds 0 at " +
-                                                 placeText(a.columns, i)};
+        for (int64_t row = 0; row < a.rows; ++row) {
+            for (int64_t column = 0; column < a.columns; ++column) {
+                if (a.at(row, column).value == 0)
+                    throw Failure{kDivideByZero, "Cannot divide by the " + sizeOf(a) +
+                                                     " matrix: it holds 0 at " +
+                                                     placeText(row, column)};
+            }
         }
     }
     return withScalar(a, x, side, [](const Number& l, const Number& r) { return divide(l, r); });

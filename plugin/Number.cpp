@@ -66,7 +66,8 @@ double nearestDouble(std::string_view text, int64_t magnitude) {
 }
 
 std::string exponentText(int64_t exponent) {
-    return "e" + std::to_string(exponent);
+    char text[24] = {'e'};
+    return std::string(text, std::to_chars(text + 1, text + sizeof text, exponent).ptr);
 }
 
 double nearestDouble(int64_t coefficient, int64_t exponent) {
@@ -152,57 +153,54 @@ Number inexactNumber(double value, bool underflowed) {
 
 // x *= 10^by, false when 128 bits do not hold the result.
 bool scaleUp(Int128& x, int64_t by) {
+    // A 64-bit integer times at most 10^18 stays below 2^124: no test needed.
+    if (by <= kMaxDigits && x >= std::numeric_limits<int64_t>::min() &&
+        x <= std::numeric_limits<int64_t>::max()) {
+        x = Int128{static_cast<int64_t>(x)} * static_cast<int64_t>(kPow10[by]);
+        return true;
+    }
     return by < static_cast<int64_t>(kPow10.size()) && !__builtin_mul_overflow(x, kPow10[by], &x);
 }
 
-// Sums of products of exact values: each term aligned to the smallest
-// exponent so far, so that no digit is lost. 128 bits hold realistic rows;
-// GMP's integers hold the rest.
-template <typename Integer, typename Terms>
-bool accumulate(const Terms& terms, int64_t count, Integer& sum, int64_t& exponent) {
+// The sum of the terms x * y in units of 10^exponent, the smallest exponent
+// of a term, so that no digit is lost; false when 128 bits do not hold it.
+template <typename Terms>
+bool smallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) {
     sum = 0;
-    exponent = 0;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        if (isZero(x) || isZero(y))
-            continue;
-        Integer term;
-        if constexpr (std::is_same_v<Integer, Int128>) {
-            if (x.big || y.big)
-                return false;
-            term = Int128{x.coefficient} * y.coefficient;
-        } else {
-            term = bigOf(x) * bigOf(y);
-        }
-        const int64_t termExponent = int64_t{x.exponent} + y.exponent;
-        if (sum == 0) {
-            sum = std::move(term);
-            exponent = termExponent;
-            continue;
-        }
-        if constexpr (std::is_same_v<Integer, Int128>) {
-            if (termExponent < exponent ? !scaleUp(sum, exponent - termExponent)
-                                        : !scaleUp(term, termExponent - exponent))
-                return false;
-            if (__builtin_add_overflow(sum, term, &sum))
-                return false;
-        } else {
-            if (termExponent < exponent)
-                sum *= power10(exponent - termExponent);
-            else
-                term *= power10(termExponent - exponent);
-            sum += term;
-        }
-        exponent = std::min(exponent, termExponent);
+        Int128 term = Int128{x.coefficient} * y.coefficient;
+        if (term != 0 && (!scaleUp(term, int64_t{x.exponent} + y.exponent - exponent) ||
+                          __builtin_add_overflow(sum, term, &sum)))
+            return false;
     }
     return true;
 }
 
-template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
-    bool exact = true;
-    for (int64_t k = 0; k < count && exact; ++k) {
+// The same sum in GMP's integers, which hold any number of digits.
+template <typename Terms> mpz_class bigSum(const Terms& terms, int64_t count, int64_t exponent) {
+    mpz_class sum;
+    for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        exact = x.exact && y.exact;
+        if (!isZero(x) && !isZero(y))
+            sum += bigOf(x) * bigOf(y) * power10(int64_t{x.exponent} + y.exponent - exponent);
+    }
+    return sum;
+}
+
+// A sum of products: exact while every value is, else computed on doubles.
+template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
+    // One pass without branches: whether all are exact, whether one is held
+    // in GMP's integers, and the smallest exponent of a term that is not 0.
+    bool exact = true;
+    bool big = false;
+    int64_t exponent = std::numeric_limits<int64_t>::max();
+    for (int64_t k = 0; k < count; ++k) {
+        const auto [x, y] = terms(k);
+        exact &= x.exact & y.exact;
+        big |= (x.big != nullptr) | (y.big != nullptr);
+        const bool zero = (x.coefficient == 0 && !x.big) | (y.coefficient == 0 && !y.big);
+        exponent = zero ? exponent : std::min(exponent, int64_t{x.exponent} + y.exponent);
     }
     if (!exact) {
         double value = 0.0;
@@ -215,13 +213,10 @@ template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
         }
         return inexactNumber(value, underflowed);
     }
-    Int128 small = 0;
-    int64_t exponent = 0;
-    if (accumulate(terms, count, small, exponent))
-        return exactNumber(small, exponent);
-    mpz_class big;
-    accumulate(terms, count, big, exponent);
-    return exactNumber(std::move(big), exponent);
+    Int128 sum = 0;
+    if (!big && smallSum(terms, count, exponent, sum))
+        return exactNumber(sum, exponent);
+    return exactNumber(bigSum(terms, count, exponent), exponent);
 }
 
 struct Pair {

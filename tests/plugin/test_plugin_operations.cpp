@@ -382,7 +382,7 @@ private slots:
         QTest::addColumn<QByteArray>("written");
         const auto row = [](const char* signature, const char* matrix, double x,
                             const char* written) {
-            QTest::newRow(signature)
+            QTest::addRow("%s: %s", signature, matrix)
                 << QByteArray(signature) << QByteArray(matrix) << x << QByteArray(written);
         };
         row("Matrix.Operator_Add(x As Double) As Matrix", "0.1 0.2", 0.7, "0.8\t0.9");
@@ -395,6 +395,11 @@ private slots:
         row("Matrix.Operator_Divide(x As Double) As Matrix", "1 2 0", 3,
             "0.333333333333333\t0.666666666666667\t0");
         row("Matrix.Operator_DivideRight(x As Double) As Matrix", "4 -8", 1, "0.25\t-0.125");
+        // Quotients whose 15th digit the division of the two doubles gets wrong.
+        row("Matrix.Operator_Divide(x As Double) As Matrix", "859.161", 40178651,
+            "0.0000213835203177927");
+        row("Matrix.Operator_DivideRight(x As Double) As Matrix", "150.60854 -2", 691.54076,
+            "4.59164374078655\t-345.77038");
     }
 
     void doubleOperation() {

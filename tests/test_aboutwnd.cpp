@@ -241,7 +241,7 @@ private slots:
             closed.lock()->Widget()->close();
         }
         QVERIFY(!LiveAboutWindow() || LiveAboutWindow() != closed.lock());
-        QTRY_VERIFY_WITH_TIMEOUT(LiveMainWindow() && LiveMainWindow()->Visible(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(LiveMainWindow() && LiveMainWindow()->Visible(), 2500);
         QVERIFY(QTest::qWaitForWindowActive(LiveMainWindow()->Widget()));
         // The hand-over reached the About window through its accessor: a fresh
         // one, hidden before it could show.

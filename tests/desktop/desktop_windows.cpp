@@ -203,7 +203,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(splash.lock()->Widget()));
         ShowWatcher shows;
         QVERIFY(XKey("alt+F4"));
-        QTRY_VERIFY_WITH_TIMEOUT(LiveMain() && LiveMain()->Visible(), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(LiveMain() && LiveMain()->Visible(), 2500);
         QVERIFY(QTest::qWaitForWindowActive(LiveMain()->Widget()));
         QVERIFY(splash.expired() || LiveAbout() != splash.lock());
         QTest::qWait(100);

@@ -190,17 +190,17 @@ template <typename Terms> mpz_class bigSum(const Terms& terms, int64_t count, in
 
 // A sum of products: exact while every value is, else computed on doubles.
 template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
-    // One pass without branches: whether all are exact, whether one is held
-    // in GMP's integers, and the smallest exponent of a term that is not 0.
+    // Whether all are exact, whether one is held in GMP's integers, and the
+    // smallest exponent of a term that is not 0.
     bool exact = true;
     bool big = false;
     int64_t exponent = std::numeric_limits<int64_t>::max();
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        exact &= x.exact & y.exact;
-        big |= (x.big != nullptr) | (y.big != nullptr);
-        const bool zero = (x.coefficient == 0 && !x.big) | (y.coefficient == 0 && !y.big);
-        exponent = zero ? exponent : std::min(exponent, int64_t{x.exponent} + y.exponent);
+        exact = exact && x.exact && y.exact;
+        big = big || x.big || y.big;
+        if (!isZero(x) && !isZero(y))
+            exponent = std::min(exponent, int64_t{x.exponent} + y.exponent);
     }
     if (!exact) {
         double value = 0.0;

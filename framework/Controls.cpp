@@ -7,6 +7,7 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -514,9 +515,21 @@ void ApplyTabStops(QTextEdit& area) {
 
 } // namespace
 
-TextArea::TextArea(Window& owner) : RectControl(owner, NewWidget<QTextEdit>()) {
+TextArea::TextArea(Window& owner)
+    : RectControl(owner, NewWidget<QTextEdit>()), hideSelection(std::make_shared<bool>(false)) {
+    auto* area = static_cast<QTextEdit*>(Widget());
     // Pasted text comes in plain.
-    static_cast<QTextEdit*>(Widget())->setAcceptRichText(false);
+    area->setAcceptRichText(false);
+    // The menus have the focus only for a while: the selection stays in
+    // sight, and the user sees what Copy takes.
+    new EventHook(area, [area, hide = hideSelection](QEvent* event) {
+        if (event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool toMenus = reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
+            ApplySelectionColors(*area, *hide && !toMenus);
+        }
+        return false;
+    });
 }
 
 String TextArea::Text() const {
@@ -567,13 +580,13 @@ bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
         area->document()->setDefaultTextOption(option);
     } else if (name == "TextColor") {
         SetColorRole(*area, QPalette::Text, ColorValue(value));
-        ApplySelectionColors(*area, hideSelection);
+        ApplySelectionColors(*area, *hideSelection);
     } else if (name == "BackgroundColor") {
         SetColorRole(*area, QPalette::Base, ColorValue(value));
-        ApplySelectionColors(*area, hideSelection);
+        ApplySelectionColors(*area, *hideSelection);
     } else if (name == "HideSelection") {
-        hideSelection = BoolValue(value);
-        ApplySelectionColors(*area, hideSelection);
+        *hideSelection = BoolValue(value);
+        ApplySelectionColors(*area, *hideSelection);
     } else if (name == "Multiline") {
         if (!BoolValue(value)) {
             Unsupported();

@@ -120,8 +120,9 @@ protected:
     bool SetProperty(const String& name, const PropertyValue& value) override;
 
 private:
-    // Paints the selection only while the area has the focus.
-    bool hideSelection = false;
+    // Paints the selection only while the area has the focus (shared with
+    // the area's focus watch).
+    std::shared_ptr<bool> hideSelection;
 };
 
 class PushButton : public RectControl {

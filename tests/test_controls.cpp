@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -614,6 +615,13 @@ private slots:
         area->setFocus();
         area->selectAll();
         const QImage focused = look();
+        // A menu open meanwhile leaves the selection in sight.
+        QMenu menu;
+        menu.addAction("Copy");
+        menu.popup(window->Widget()->mapToGlobal(QPoint(250, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        const QImage withMenu = look();
+        menu.close();
         window->Get<TextField>("Next")->SetFocus();
         QTRY_VERIFY(!area->hasFocus());
         const QImage unfocused = look();
@@ -622,6 +630,7 @@ private slots:
         area->setTextCursor(cursor);
         const QImage plain = look();
         QVERIFY(focused != plain);
+        QVERIFY(withMenu != plain);
         QCOMPARE(unfocused == plain, hide);
         // The selection itself is kept.
         area->selectAll();

@@ -145,6 +145,15 @@ private slots:
         QVERIFY(XClick(main->PmatrixFld()));
         QVERIFY(XKey("ctrl+a"));
         QTRY_VERIFY(OnScreen(area->viewport()) != plain);
+        // The Edit menu open over it: the selection that Copy takes shows.
+        QVERIFY(XKey("alt+e"));
+        QTRY_COMPARE(QApplication::activePopupWidget(), MenuOf(*main, "Edit"));
+        // And stays so: a repaint would have hidden it by now.
+        QTest::qWait(200);
+        QVERIFY(OnScreen(area->viewport()) != plain);
+        QVERIFY(XKey("Escape"));
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(XKey("Escape"));
         QVERIFY(XClick(main->FmatrixFld()));
         QTRY_COMPARE(OnScreen(area->viewport()), plain);
         QCOMPARE(area->textCursor().selectedText().size(), area->toPlainText().size());

@@ -23,9 +23,9 @@ template <typename Body> auto guarded(Body body) noexcept -> decltype(body()) {
     } catch (const Failure& failure) {
         host.RaiseException(failure.className, failure.message.c_str());
     } catch (const std::bad_alloc&) {
-        host.RaiseException(kBadArgument, "not enough memory for this matrix");
+        host.RaiseException(kBadArgument, "Not enough memory for this matrix");
     } catch (...) {
-        host.RaiseException(kBadArgument, "the matrix library failed unexpectedly");
+        host.RaiseException(kBadArgument, "The matrix library failed unexpectedly");
     }
     if constexpr (!std::is_void_v<decltype(body())>)
         return {};
@@ -33,10 +33,10 @@ template <typename Body> auto guarded(Body body) noexcept -> decltype(body()) {
 
 MatrixData& dataOf(const PluginObject* object) {
     if (object == nullptr)
-        throw Failure{kBadArgument, "no matrix given (nil)"};
+        throw Failure{kBadArgument, "No matrix given (nil)"};
     auto* data = static_cast<MatrixData*>(host.ObjectData(object));
     if (data == nullptr)
-        throw Failure{kBadArgument, "the object holds no matrix data"};
+        throw Failure{kBadArgument, "The object holds no matrix data"};
     return *data;
 }
 
@@ -47,7 +47,7 @@ PluginObject* newMatrix(MatrixData&& matrix) {
     auto* data = static_cast<MatrixData*>(host.ObjectData(object));
     if (data == nullptr) {
         host.ReleaseObject(object);
-        throw Failure{kBadArgument, "the new matrix holds no matrix data"};
+        throw Failure{kBadArgument, "The new matrix holds no matrix data"};
     }
     *data = std::move(matrix);
     return object;
@@ -69,7 +69,7 @@ std::string_view textOf(const PluginText* text) {
 void init(PluginObject* self) {
     guarded([&] {
         if (self == nullptr)
-            throw Failure{kBadArgument, "no matrix given (nil)"};
+            throw Failure{kBadArgument, "No matrix given (nil)"};
         host.SetObjectData(self, new MatrixData);
     });
 }
@@ -109,10 +109,10 @@ double element(PluginObject* self, int64_t row, int64_t column) {
     return guarded([&] {
         const MatrixData& data = dataOf(self);
         if (row < 0 || row >= data.rows || column < 0 || column >= data.columns)
-            throw Failure{kBadEntryNumber,
-                          "entry (" + std::to_string(row) + ", " + std::to_string(column) +
-                              ") is outside a " + std::to_string(data.rows) + " x " +
-                              std::to_string(data.columns) + " matrix (counting from 0)"};
+            throw Failure{kBadEntryNumber, "Entry (" + std::to_string(row) + ", " +
+                                               std::to_string(column) + ") is outside the " +
+                                               sizeText(data.rows, data.columns) +
+                                               " matrix (counting from 0)"};
         return data.at(row, column).value;
     });
 }
@@ -146,15 +146,15 @@ template <typename Result> Result notProvided(const char* message) {
 
 PluginObject* complexOperation(PluginObject*, PluginObject*) {
     return notProvided<PluginObject*>(
-        "this matrix library does not provide complex numbers or complex matrices");
+        "This matrix library does not provide complex numbers or complex matrices");
 }
 
 PluginObject* divideByMatrix(PluginObject*, PluginObject*) {
-    return notProvided<PluginObject*>("this matrix library does not provide division by a matrix");
+    return notProvided<PluginObject*>("This matrix library does not provide division by a matrix");
 }
 
 int64_t compare(PluginObject*, PluginObject*) {
-    return notProvided<int64_t>("this matrix library does not provide comparison of matrices");
+    return notProvided<int64_t>("This matrix library does not provide comparison of matrices");
 }
 
 struct Entry {

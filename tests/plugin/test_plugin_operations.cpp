@@ -530,7 +530,7 @@ private slots:
             QCOMPARE(host.entry<PluginTestHost::MatrixOperation>(signature)(a.get(), a.get()),
                      nullptr);
         QVERIFY(failureText().startsWith(
-            "BadArgumentException: this matrix library does not provide "));
+            "BadArgumentException: This matrix library does not provide "));
     }
 
     void element_data() {
@@ -543,16 +543,17 @@ private slots:
         QTest::newRow("last") << int64_t(1) << int64_t(2) << -6.0 << QByteArray("no failure");
         QTest::newRow("row past the end")
             << int64_t(2) << int64_t(0) << 0.0
-            << QByteArray("BadEntryNumberException: entry (2, 0) is outside a 2 x 3 matrix "
+            << QByteArray("BadEntryNumberException: Entry (2, 0) is outside the 2 x 3 matrix "
                           "(counting from 0)");
         QTest::newRow("column past the end")
             << int64_t(0) << int64_t(3) << 0.0
-            << QByteArray("BadEntryNumberException: entry (0, 3) is outside a 2 x 3 matrix "
+            << QByteArray("BadEntryNumberException: Entry (0, 3) is outside the 2 x 3 matrix "
                           "(counting from 0)");
         QTest::newRow("negative")
             << lowest << int64_t(-1) << 0.0
-            << QByteArray("BadEntryNumberException: entry (-9223372036854775808, -1) is outside a "
-                          "2 x 3 matrix (counting from 0)");
+            << QByteArray(
+                   "BadEntryNumberException: Entry (-9223372036854775808, -1) is outside the "
+                   "2 x 3 matrix (counting from 0)");
     }
 
     void element() {
@@ -615,9 +616,9 @@ private slots:
     void nilMatrix() {
         const Handle a = fromRows("1");
         QCOMPARE(multiply(a.get(), nullptr), nullptr);
-        QCOMPARE(failureText(), QByteArray("BadArgumentException: no matrix given (nil)"));
+        QCOMPARE(failureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
         QCOMPARE(host.str(nullptr), std::string());
-        QCOMPARE(failureText(), QByteArray("BadArgumentException: no matrix given (nil)"));
+        QCOMPARE(failureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
     }
 
     void hostCannotMakeResult() {

@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -447,7 +447,7 @@ bool TextField::SetProperty(const String& name, const PropertyValue& value) {
 
 void StyledText::Bold(int64_t start, int64_t length, bool value) {
     CheckMainThread();
-    auto* area = qobject_cast<QTextEdit*>(this->area);
+    auto* area = qobject_cast<QPlainTextEdit*>(this->area);
     if (!area) {
         throw NilObjectException("the styled text has no text area");
     }
@@ -465,7 +465,7 @@ void StyledText::Bold(int64_t start, int64_t length, bool value) {
 
 bool StyledText::Bold(int64_t position) const {
     CheckMainThread();
-    auto* area = qobject_cast<QTextEdit*>(this->area);
+    auto* area = qobject_cast<QPlainTextEdit*>(this->area);
     if (!area || position < 0) {
         return false;
     }
@@ -492,7 +492,7 @@ namespace {
 
 // Without the focus, an area paints its selection in the inactive colours; a
 // hidden selection has those of plain text there.
-void ApplySelectionColors(QTextEdit& area, bool hide) {
+void ApplySelectionColors(QPlainTextEdit& area, bool hide) {
     QPalette palette = area.palette();
     const QPalette standard = QApplication::palette(&area);
     for (const auto& [role, plain] : {std::pair(QPalette::Highlight, QPalette::Base),
@@ -506,7 +506,7 @@ void ApplySelectionColors(QTextEdit& area, bool hide) {
 
 // In a fixed-pitch font, tab stops every few characters line up columns of
 // numbers such as "-0.123" with a gap; a proportional font keeps Qt's stops.
-void ApplyTabStops(QTextEdit& area) {
+void ApplyTabStops(QPlainTextEdit& area) {
     const QFontMetricsF metrics(area.font());
     const bool fixedPitch = metrics.horizontalAdvance('i') == metrics.horizontalAdvance('M');
     area.setTabStopDistance(fixedPitch ? 7 * metrics.horizontalAdvance('0')
@@ -516,10 +516,9 @@ void ApplyTabStops(QTextEdit& area) {
 } // namespace
 
 TextArea::TextArea(Window& owner)
-    : RectControl(owner, NewWidget<QTextEdit>()), hideSelection(std::make_shared<bool>(false)) {
-    auto* area = static_cast<QTextEdit*>(Widget());
-    // Pasted text comes in plain.
-    area->setAcceptRichText(false);
+    : RectControl(owner, NewWidget<QPlainTextEdit>()),
+      hideSelection(std::make_shared<bool>(false)) {
+    auto* area = static_cast<QPlainTextEdit*>(Widget());
     // The menus have the focus only for a while: the selection stays in
     // sight, and the user sees what Copy takes.
     new EventHook(area, [area, hide = hideSelection](QEvent* event) {
@@ -536,14 +535,14 @@ String TextArea::Text() const {
     CheckMainThread();
     // The raw text keeps what the user typed (no-break spaces, say); its line
     // ends are Unicode separators.
-    QString text = static_cast<QTextEdit*>(Widget())->document()->toRawText();
+    QString text = static_cast<QPlainTextEdit*>(Widget())->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, '\r').replace(QChar::LineSeparator, '\r');
     return FromQt(text);
 }
 
 void TextArea::SetText(const String& text) {
     CheckMainThread();
-    static_cast<QTextEdit*>(Widget())->setPlainText(WithLineFeeds(text));
+    static_cast<QPlainTextEdit*>(Widget())->setPlainText(WithLineFeeds(text));
 }
 
 ::StyledText TextArea::StyledText() {
@@ -552,7 +551,7 @@ void TextArea::SetText(const String& text) {
 }
 
 bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
-    auto* area = static_cast<QTextEdit*>(Widget());
+    auto* area = static_cast<QPlainTextEdit*>(Widget());
     if (SetTextStyle(name, value)) {
         ApplyTabStops(*area);
         return true;
@@ -562,7 +561,7 @@ bool TextArea::SetProperty(const String& name, const PropertyValue& value) {
     } else if (name == "HasHorizontalScrollbar") {
         // Without a horizontal scroll bar, lines wrap at the area's width.
         const bool scrolls = BoolValue(value);
-        area->setLineWrapMode(scrolls ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+        area->setLineWrapMode(scrolls ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         area->setHorizontalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded
                                                    : Qt::ScrollBarAlwaysOff);
     } else if (name == "HasVerticalScrollbar") {

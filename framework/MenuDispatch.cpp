@@ -5,7 +5,7 @@
 #include "Window.h"
 
 #include <QLineEdit>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -37,7 +37,7 @@ bool FocusedTextEdits(Window& window, const String& itemName) {
         Edit(*field, itemName);
         return true;
     }
-    if (auto* area = qobject_cast<QTextEdit*>(focus)) {
+    if (auto* area = qobject_cast<QPlainTextEdit*>(focus)) {
         Edit(*area, itemName);
         return true;
     }

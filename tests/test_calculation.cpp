@@ -6,8 +6,8 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
 
 Q_DECLARE_METATYPE(String)
 
@@ -56,7 +56,7 @@ class CalculationTest : public QObject {
         QApplication::clipboard()->setText(QString::fromStdString(text));
         QWidget* widget = widgetOf(control);
         widget->setFocus();
-        auto* area = qobject_cast<QTextEdit*>(widget);
+        auto* area = qobject_cast<QPlainTextEdit*>(widget);
         QTest::keyClick(area ? area->viewport() : widget, Qt::Key_V, Qt::ControlModifier);
     }
 
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(window->QLtext()->Visible());
         // One CR after the last loading and no LF anywhere.
         const QString shown =
-            qobject_cast<QTextEdit*>(window->SmatrixFld()->Widget())->toPlainText();
+            qobject_cast<QPlainTextEdit*>(window->SmatrixFld()->Widget())->toPlainText();
         QCOMPARE(shown.count('\n'), 15);
 
         // The next Calculate replaces the result, also what the user typed there.
@@ -217,7 +217,7 @@ private slots:
             std::dynamic_pointer_cast<RectControl>(window->ControlByName(focus.toStdString()));
         field->SetFocus();
         QTRY_COMPARE(QApplication::focusWidget(), field->Widget());
-        if (auto* area = qobject_cast<QTextEdit*>(field->Widget())) {
+        if (auto* area = qobject_cast<QPlainTextEdit*>(field->Widget())) {
             area->moveCursor(QTextCursor::End);
         }
         BoxWatcher boxes;
@@ -368,6 +368,53 @@ private slots:
         // The program goes on: the next Calculate works.
         enter("4", "2", Ones(4, 2), Ones(2, 1));
         QCOMPARE(calculate(), QStringList());
+    }
+
+    // Undo takes back the whole paste, whatever it replaced.
+    void undoTakesBackAPaste_data() {
+        QTest::addColumn<String>("earlier");
+        QTest::addColumn<bool>("selectAll");
+        QTest::addColumn<String>("after");
+        QTest::newRow("into an empty area") << String() << false << String(".83\t.00\r3\t4");
+        QTest::newRow("at the end") << String("1\t2\r") << false << String("1\t2\r.83\t.00\r3\t4");
+        QTest::newRow("over the whole text") << Ones(99, 10) << true << String(".83\t.00\r3\t4");
+    }
+
+    void undoTakesBackAPaste() {
+        QFETCH(String, earlier);
+        QFETCH(bool, selectAll);
+        QFETCH(String, after);
+        window->PmatrixFld()->SetText(earlier);
+        auto* area = qobject_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget());
+        area->moveCursor(QTextCursor::End);
+        if (selectAll) {
+            area->selectAll();
+        }
+        paste(window->PmatrixFld(), ".83\t.00\r3\t4");
+        QCOMPARE(window->PmatrixFld()->Text(), after);
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(window->PmatrixFld()->Text(), earlier);
+    }
+
+    // Megabytes of matrix text pasted by mistake: the library's message, and
+    // the text stays as pasted.
+    void aHugePasteIsReportedAndKept() {
+        String huge;
+        while (huge.size() < (5u << 20)) {
+            huge += Ones(99, 10);
+        }
+        window->Nvariables()->SetText("99");
+        window->Nfactors()->SetText("10");
+        window->FmatrixFld()->SetText(Ones(10, 1));
+        paste(window->PmatrixFld(), huge);
+        QCOMPARE(window->PmatrixFld()->Text(), huge);
+        BoxWatcher boxes;
+        click(window->CalculateBtn());
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains("rows; 99 expected"), qPrintable(boxes.texts[0]));
+        QVERIFY2(boxes.details[0].contains("RowColumnMismatch"), qPrintable(boxes.details[0]));
+        QCOMPARE(window->PmatrixFld()->Text(), huge);
+        QVERIFY(!window->SmatrixFld()->Visible());
     }
 
     void aFailedProductLeavesTheEarlierResultShown() {

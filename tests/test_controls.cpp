@@ -12,11 +12,11 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QWindow>
 
 #include <functional>
@@ -96,8 +96,8 @@ QLineEdit* LineEdit(const std::shared_ptr<TextField>& field) {
     return static_cast<QLineEdit*>(field->Widget());
 }
 
-QTextEdit* Editor(const std::shared_ptr<TextArea>& area) {
-    return static_cast<QTextEdit*>(area->Widget());
+QPlainTextEdit* Editor(const std::shared_ptr<TextArea>& area) {
+    return static_cast<QPlainTextEdit*>(area->Widget());
 }
 
 } // namespace
@@ -580,7 +580,7 @@ private slots:
         });
         QWidget* target = window->ContentArea()->findChild<QWidget*>(focus);
         target->setFocus();
-        if (auto* area = qobject_cast<QTextEdit*>(target)) {
+        if (auto* area = qobject_cast<QPlainTextEdit*>(target)) {
             area->moveCursor(QTextCursor::End);
         }
         QTest::keyClick(target, Qt::Key_Return);
@@ -610,7 +610,7 @@ private slots:
                                            {"TextColor", 0x00000080}}));
             form.Add<TextField>("Next", At(10, 80, 80, 20));
         });
-        QTextEdit* area = Editor(window->Get<TextArea>("Area"));
+        QPlainTextEdit* area = Editor(window->Get<TextArea>("Area"));
         const auto look = [area] { return area->viewport()->grab().toImage(); };
         area->setFocus();
         area->selectAll();
@@ -649,19 +649,19 @@ private slots:
                 "Help", At(0, 110, 300, 100,
                            {{"FontName", "System"}, {"FontSize", 12}, {"Value", ".83\t.00"}}));
         });
-        const auto startOf = [](QTextEdit* area, int block, int column) {
+        const auto startOf = [](QPlainTextEdit* area, int block, int column) {
             QTextCursor cursor(area->document()->findBlockByNumber(block));
             cursor.setPosition(cursor.position() + column);
             return area->cursorRect(cursor).left();
         };
-        QTextEdit* matrix = Editor(window->Get<TextArea>("Matrix"));
+        QPlainTextEdit* matrix = Editor(window->Get<TextArea>("Matrix"));
         const int second = startOf(matrix, 0, 4);
         QCOMPARE(startOf(matrix, 1, 7), second);
         // Whole pixels: a character's width, give or take one.
         const double digit = QFontMetricsF(matrix->font()).horizontalAdvance('0');
         QVERIFY(second - startOf(matrix, 1, 6) >= digit - 1);
         QVERIFY(second - startOf(matrix, 0, 0) <= 8 * digit);
-        QTextEdit* help = Editor(window->Get<TextArea>("Help"));
+        QPlainTextEdit* help = Editor(window->Get<TextArea>("Help"));
         QCOMPARE(startOf(help, 0, 4) - startOf(help, 0, 0), 80);
     }
 

@@ -8,12 +8,12 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QWindow>
 
 #include <algorithm>
@@ -309,7 +309,7 @@ private slots:
     void aSelectionHidesWhenTheFocusMovesOn() {
         QFETCH(QString, name);
         const auto area = std::dynamic_pointer_cast<TextArea>(control(name));
-        auto* editor = qobject_cast<QTextEdit*>(area->Widget());
+        auto* editor = qobject_cast<QPlainTextEdit*>(area->Widget());
         const bool wasVisible = area->Visible();
         area->SetVisible(true);
         area->SetText(".83\t.00\r.89\t.00");
@@ -328,7 +328,7 @@ private slots:
     // The worked example's five columns show whole in the first-order area.
     void theWorkedExamplesColumnsFitTheFirstOrderArea() {
         const auto area = std::dynamic_pointer_cast<TextArea>(control("PmatrixFld"));
-        auto* editor = qobject_cast<QTextEdit*>(area->Widget());
+        auto* editor = qobject_cast<QPlainTextEdit*>(area->Widget());
         area->SetText(kWorkedP1);
         QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
         QVERIFY(!editor->horizontalScrollBar()->isVisible());

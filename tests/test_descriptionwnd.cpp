@@ -11,11 +11,11 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTextEdit>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -32,12 +32,13 @@ std::shared_ptr<class ControlWnd> LiveMainWindow() {
     return std::static_pointer_cast<class ControlWnd>(GetImplicitWindow("ControlWnd.ControlWnd"));
 }
 
-QTextEdit* AreaOf(class DescriptionWnd& help) {
-    return qobject_cast<QTextEdit*>(help.DescribeFld2()->Widget());
+QPlainTextEdit* AreaOf(class DescriptionWnd& help) {
+    return qobject_cast<QPlainTextEdit*>(help.DescribeFld2()->Widget());
 }
 
+// Where the text in view begins.
 int ScrollOf(class DescriptionWnd& help) {
-    return AreaOf(help)->verticalScrollBar()->value();
+    return AreaOf(help)->cursorForPosition(QPoint(0, 0)).position();
 }
 
 // The help window, shown with the focus in its text, as after a click into the
@@ -144,11 +145,11 @@ private slots:
         QVERIFY(!frame->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QCOMPARE(help->MenuBar(), std::shared_ptr<MenuBar>(Menu()));
 
-        QTextEdit* area = AreaOf(*help);
+        QPlainTextEdit* area = AreaOf(*help);
         QCOMPARE(area->geometry(), QRect(-1, -1, 452, 485));
         QCOMPARE(help->DescribeFld2()->Text(), HelpText());
         QVERIFY(area->isReadOnly());
-        QCOMPARE(area->lineWrapMode(), QTextEdit::WidgetWidth);
+        QCOMPARE(area->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QVERIFY(area->verticalScrollBar()->maximum() > 0);
 
@@ -164,7 +165,7 @@ private slots:
     void theDrawingLinesUp() {
         const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
         QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
-        QTextEdit* area = AreaOf(*help);
+        QPlainTextEdit* area = AreaOf(*help);
         const QStringList lines = QString::fromStdString(HelpText()).split(QLatin1Char('\r'));
         // In any face each row of the drawing stays one line in the area.
         for (int number = 5; number <= 11; ++number) {
@@ -234,12 +235,38 @@ private slots:
             }
         }
         QCOMPARE(wrong, QStringList());
+
+        // As laid out on screen: the title in the bold cut of the area's font,
+        // the introduction's first line in the plain one.
+        QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
+        QPlainTextEdit* area = AreaOf(*help);
+        QFont boldFont = area->font();
+        boldFont.setBold(true);
+        for (int block : {0, 2}) {
+            const QTextLine line = area->document()->findBlockByNumber(block).layout()->lineAt(0);
+            QVERIFY(line.isValid());
+            const QString text = area->document()->findBlockByNumber(block).text().mid(
+                line.textStart(), line.textLength());
+            const double plain = QFontMetricsF(area->font()).horizontalAdvance(text.trimmed());
+            const double bold = QFontMetricsF(boldFont).horizontalAdvance(text.trimmed());
+            QVERIFY(bold > plain);
+            const double shown = line.naturalTextWidth();
+            QVERIFY2(std::abs(shown - (block == 0 ? bold : plain)) <
+                         std::abs(shown - (block == 0 ? plain : bold)),
+                     qPrintable(QStringLiteral("%1: %2 shown, %3 plain, %4 bold")
+                                    .arg(block)
+                                    .arg(shown)
+                                    .arg(plain)
+                                    .arg(bold)));
+        }
     }
 
     void askedAgainItIsTheSameWindow() {
         const std::shared_ptr<class DescriptionWnd> help = DescriptionWnd();
         QVERIFY(QTest::qWaitForWindowExposed(help->Widget()));
-        AreaOf(*help)->verticalScrollBar()->setValue(300);
+        AreaOf(*help)->verticalScrollBar()->setValue(30);
+        const int top = ScrollOf(*help);
+        QVERIFY(top > 0);
         for (int again = 0; again < 2; ++again) {
             const std::shared_ptr<class DescriptionWnd> same = DescriptionWnd();
             same->Show();
@@ -252,7 +279,7 @@ private slots:
                                }),
                  1);
         QVERIFY(help->Visible());
-        QCOMPARE(ScrollOf(*help), 300);
+        QCOMPARE(ScrollOf(*help), top);
     }
 
     void closedItComesBackFresh_data() {
@@ -266,7 +293,7 @@ private slots:
         const std::shared_ptr<class ControlWnd> main = ControlWnd();
         const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
         QVERIFY(help);
-        QTextEdit* area = AreaOf(*help);
+        QPlainTextEdit* area = AreaOf(*help);
         area->verticalScrollBar()->setValue(300);
         QTextCursor selection(area->document());
         selection.setPosition(20);
@@ -307,7 +334,7 @@ private slots:
         QGuiApplication::clipboard()->setText("pasted");
         const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
         QVERIFY(help);
-        QTextEdit* area = AreaOf(*help);
+        QPlainTextEdit* area = AreaOf(*help);
         // With all of it selected, any edit that got through would show.
         area->selectAll();
         QTest::keySequence(area, keys);
@@ -347,7 +374,7 @@ private slots:
         QGuiApplication::clipboard()->clear();
         const std::shared_ptr<class DescriptionWnd> help = FocusedHelpWindow();
         QVERIFY(help);
-        QTextEdit* area = AreaOf(*help);
+        QPlainTextEdit* area = AreaOf(*help);
         // A double click on the title selects it.
         QTextCursor inTitle(area->document());
         inTitle.setPosition(3);

@@ -12,8 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <map>
@@ -477,7 +477,7 @@ private:
         field->SetText("abc");
         QTest::keyClicks(window.Control("Field"), "d");
         static_cast<QLineEdit*>(window.Control("Field"))->selectAll();
-        static_cast<QTextEdit*>(window.Control("Notes"))->selectAll();
+        static_cast<QPlainTextEdit*>(window.Control("Notes"))->selectAll();
         QApplication::clipboard()->setText("xyz");
         window.calls.clear();
     }

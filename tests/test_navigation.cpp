@@ -7,9 +7,9 @@
 #include "windows/DescriptionWnd.h"
 
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
-#include <QTextEdit>
 
 namespace {
 
@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(main->EditCopy_Action(), true);
 
         main->PmatrixFld()->SetText(".83 .00");
-        auto* area = qobject_cast<QTextEdit*>(main->PmatrixFld()->Widget());
+        auto* area = qobject_cast<QPlainTextEdit*>(main->PmatrixFld()->Widget());
         area->setFocus();
         QTextCursor cursor = area->textCursor();
         cursor.setPosition(0);

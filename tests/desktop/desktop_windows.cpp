@@ -9,11 +9,11 @@
 #include "windows/DescriptionWnd.h"
 
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTextCursor>
-#include <QTextEdit>
 
 namespace {
 
@@ -138,7 +138,7 @@ private slots:
     void aSelectionShowsOnlyWithTheFocus() {
         QVERIFY(mainInFront());
         main->PmatrixFld()->SetText(kWorkedP1);
-        auto* area = static_cast<QTextEdit*>(main->PmatrixFld()->Widget());
+        auto* area = static_cast<QPlainTextEdit*>(main->PmatrixFld()->Widget());
         QVERIFY(XClick(main->FmatrixFld()));
         QTRY_VERIFY(main->FmatrixFld()->Widget()->hasFocus());
         const QImage plain = OnScreen(area->viewport());

@@ -313,8 +313,11 @@ bool parseNumber(std::string_view token, Number& number) {
     // The value is mantissa * 10^power, give or take the sign.
     const int64_t power = pendingZeros + exponent - fractionDigits;
     if (significantDigits <= kMaxDigits) {
-        const auto coefficient = static_cast<int64_t>(mantissa);
-        number = exactNumber(Int128{negative ? -coefficient : coefficient}, power);
+        // No trailing zero in the mantissa, and nearestDouble throws for a
+        // power far out of range.
+        const auto coefficient = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
+        number = Number{nearestDouble(coefficient, power), coefficient,
+                        static_cast<int32_t>(power), true, {}};
         return true;
     }
     const double value =

@@ -17,12 +17,11 @@ void Application::_x_SetVersionData(int64_t majorVersion, int64_t minorVersion, 
 
 void Application::AddMenuHandler(const String& itemName, MenuHandler handler) {
     RuntimeTrace("Application.AddMenuHandler");
-    menuHandlers[itemName] = std::move(handler);
+    menuHandlers.Add(itemName, std::move(handler));
 }
 
 MenuHandler Application::MenuHandlerFor(const String& itemName) const {
-    const auto found = menuHandlers.find(itemName);
-    return found == menuHandlers.end() ? MenuHandler{} : found->second;
+    return menuHandlers.For(itemName);
 }
 
 void Application::SetSupportsHiDPI(bool supports) {

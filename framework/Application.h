@@ -2,16 +2,12 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "MenuHandlers.h"
 #include "Text.h"
 
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <memory>
 #include <vector>
-
-// A menu handler: True when it has served the item.
-using MenuHandler = std::function<bool()>;
 
 class Application {
 public:
@@ -42,7 +38,7 @@ public:
     String PackageInfo;
 
 private:
-    std::map<String, MenuHandler> menuHandlers;
+    MenuHandlers menuHandlers;
 };
 
 // A document type declared to the framework.

@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 bool IsModifierKey(const QKeyEvent& event) {
     switch (event.key()) {
@@ -124,4 +126,49 @@ String TextValue(const PropertyValue& value) {
 
 QColor ColorValue(const PropertyValue& value) {
     return QColor::fromRgb(static_cast<QRgb>(IntValue(value) & 0xFFFFFF));
+}
+
+bool IsOneOf(const String& name, std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
+}
+
+void Unsupported() {
+    throw RuntimeException("this value is not supported");
+}
+
+Qt::Alignment HorizontalAlignment(const PropertyValue& value) {
+    switch (IntValue(value)) {
+    case 0:
+    case 1:
+        return Qt::AlignLeft;
+    case 2:
+        return Qt::AlignHCenter;
+    case 3:
+        return Qt::AlignRight;
+    default:
+        throw RuntimeException("wants 0, 1, 2 or 3");
+    }
+}
+
+void SetColorRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+    QPalette palette = widget.palette();
+    palette.setColor(role, color);
+    widget.setPalette(palette);
+}
+
+QString WithLineFeeds(const String& text) {
+    return ToQt(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace('\r', '\n');
+}
+
+String WithCarriageReturns(QString text) {
+    return FromQt(text.replace('\n', '\r'));
+}
+
+EventHook::EventHook(QObject* watched, std::function<bool(QEvent*)> handler)
+    : QObject(watched), handler(std::move(handler)) {
+    watched->installEventFilter(this);
+}
+
+bool EventHook::eventFilter(QObject*, QEvent* event) {
+    return handler(event);
 }

@@ -3,14 +3,26 @@
 #pragma once
 
 #include "Properties.h"
+#include "Runtime.h"
 #include "Text.h"
 
 #include <QColor>
+#include <QObject>
+#include <QPalette>
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <initializer_list>
+
 class QKeyEvent;
+
+// A widget for a new control, made only on the main thread.
+template <typename W, typename... Args> W* NewWidget(Args... args) {
+    CheckMainThread();
+    return new W(args...);
+}
 
 inline QString ToQt(const String& text) {
     return QString::fromStdString(text);
@@ -59,3 +71,27 @@ double NumberValue(const PropertyValue& value);
 String TextValue(const PropertyValue& value);
 // A 0x00RRGGBB colour.
 QColor ColorValue(const PropertyValue& value);
+
+// Whether the property's name is one of the names.
+bool IsOneOf(const String& name, std::initializer_list<const char*> names);
+// For a property value the controls accept only at its default.
+[[noreturn]] void Unsupported();
+// 0 the default (left), 1 left, 2 centred, 3 right.
+Qt::Alignment HorizontalAlignment(const PropertyValue& value);
+void SetColorRole(QWidget& widget, QPalette::ColorRole role, const QColor& color);
+
+// The program's texts end lines with CR; Qt's with LF.
+QString WithLineFeeds(const String& text);
+String WithCarriageReturns(QString text);
+
+// Hands the events of the object it watches to a function; true eats one.
+class EventHook : public QObject {
+public:
+    EventHook(QObject* watched, std::function<bool(QEvent*)> handler);
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override;
+
+private:
+    std::function<bool(QEvent*)> handler;
+};

@@ -536,12 +536,11 @@ std::shared_ptr<Control> Window::ControlByName(const String& name) const {
 
 void Window::AddMenuHandler(const String& itemName, MenuHandler handler) {
     CheckMainThread();
-    menuHandlers[itemName] = std::move(handler);
+    menuHandlers.Add(itemName, std::move(handler));
 }
 
 MenuHandler Window::MenuHandlerFor(const String& itemName) const {
-    const auto found = menuHandlers.find(itemName);
-    return found == menuHandlers.end() ? MenuHandler{} : found->second;
+    return menuHandlers.For(itemName);
 }
 
 void Window::SetProperties(const PropertyTable& properties) {

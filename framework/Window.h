@@ -117,7 +117,7 @@ private:
     String fullName;
     std::shared_ptr<::MenuBar> menuBar;
     std::map<String, std::shared_ptr<Control>> controls;
-    std::map<String, MenuHandler> menuHandlers;
+    MenuHandlers menuHandlers;
     std::unique_ptr<Parts> parts;
 };
 

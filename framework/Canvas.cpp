@@ -1,0 +1,60 @@
+#include "Canvas.h"
+
+#include "Picture.h"
+#include "Runtime.h"
+#include "WidgetSupport.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+class CanvasWidget : public QWidget {
+public:
+    explicit CanvasWidget(Canvas* canvas) : canvas(canvas) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (std::shared_ptr<Picture> picture = canvas->Backdrop()) {
+            QPainter(this).drawPixmap(0, 0, picture->Pixmap());
+        }
+    }
+
+    // A canvas that binds no MouseDown leaves the press to its window.
+    void mousePressEvent(QMouseEvent* event) override {
+        if (!canvas->MouseDown) {
+            event->ignore();
+            return;
+        }
+        const QPoint position = event->position().toPoint();
+        Canvas& target = *canvas;
+        RuntimeDispatch(
+            [&target, position] { target.MouseDown(target, position.x(), position.y()); });
+        event->accept();
+    }
+
+private:
+    Canvas* canvas;
+};
+
+} // namespace
+
+Canvas::Canvas(Window& owner) : RectControl(owner, NewWidget<CanvasWidget>(this)) {}
+
+std::shared_ptr<Picture> Canvas::Backdrop() const {
+    return backdrop;
+}
+
+void Canvas::SetBackdrop(std::shared_ptr<Picture> picture) {
+    CheckMainThread();
+    backdrop = std::move(picture);
+    Widget()->update();
+}
+
+bool Canvas::SetProperty(const String& name, const PropertyValue& value) {
+    // A picture control types nothing and has no focus ring to draw.
+    if (IsOneOf(name, {"AllowFocusRing", "AllowTabs", "DoubleBuffer"})) {
+        return true;
+    }
+    return RectControl::SetProperty(name, value);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RectControl.h"
+
+// Per-character styles of a text area.
+class StyledText {
+public:
+    explicit StyledText(QWidget* area) : area(area) {}
+    // Sets or clears bold on length characters from start (0 is the first).
+    void Bold(int64_t start, int64_t length, bool value);
+    // Whether the character at the position is bold.
+    bool Bold(int64_t position) const;
+
+private:
+    QWidget* area;
+};
+
+// A text area of several lines; it reads and writes CR line ends.
+class TextArea : public RectControl {
+public:
+    explicit TextArea(Window& owner);
+    String Text() const;
+    void SetText(const String& text);
+    ::StyledText StyledText();
+
+protected:
+    bool SetProperty(const String& name, const PropertyValue& value) override;
+
+private:
+    // Paints the selection only while the area has the focus (shared with
+    // the area's focus watch).
+    std::shared_ptr<bool> hideSelection;
+};

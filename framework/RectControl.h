@@ -43,6 +43,8 @@ private:
     // The window has closed: the control stops what runs by itself (a
     // single-shot timer that has not fired yet fires at once).
     virtual void WindowClosed() {}
+    // Whether it still runs for its closed window.
+    virtual bool Running() const { return false; }
 
     std::weak_ptr<Window> owner;
 };

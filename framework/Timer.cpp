@@ -7,37 +7,16 @@
 
 #include <QTimer>
 
-#include <algorithm>
 #include <limits>
 #include <string>
-#include <utility>
-#include <vector>
-
-namespace {
-
-// Single-shot timers that outlive their closed window until they fire.
-std::vector<Timer*>& OutlivingTimers() {
-    static std::vector<Timer*> timers;
-    return timers;
-}
-
-void ForgetOutliving(Timer* timer) {
-    std::vector<Timer*>& timers = OutlivingTimers();
-    timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
-}
-
-} // namespace
 
 struct Timer::Parts {
     QTimer timer;
-    // A single-shot timer whose window closed before it fired keeps the
-    // window's object until then: it fires at once, so that what it was
-    // waiting to do is done now rather than late.
-    std::shared_ptr<Window> closedOwner;
     int64_t period = 0;
     int64_t runMode = 0;
     bool periodSet = false;
     bool runModeSet = false;
+    bool windowClosed = false;
 
     // The period counts from the moment both properties are in place.
     void Restart() {
@@ -59,22 +38,16 @@ Timer::Timer(Window& owner) : Control(owner), parts(std::make_unique<Parts>()) {
             // Spent once it has fired.
             parts->runMode = 0;
         }
-        std::shared_ptr<Window> closedOwner = std::move(parts->closedOwner);
-        ForgetOutliving(this);
         if (Action) {
             RuntimeDispatch([this] { Action(*this); });
         }
-        if (closedOwner) {
-            // Let the closed window, and this timer with it, go once the
-            // event loop is back.
-            QTimer::singleShot(0, [closedOwner] {});
+        if (std::shared_ptr<Window> window = Owner(); window && parts->windowClosed) {
+            ReleaseClosedWindowLater(window);
         }
     });
 }
 
-Timer::~Timer() {
-    ForgetOutliving(this);
-}
+Timer::~Timer() = default;
 
 int64_t Timer::Period() const {
     CheckMainThread();
@@ -110,19 +83,14 @@ bool Timer::SetProperty(const String& name, const PropertyValue& value) {
 }
 
 void Timer::WindowClosed() {
+    parts->windowClosed = true;
     if (parts->runMode == 1 && parts->timer.isActive()) {
-        parts->closedOwner = Owner();
-        OutlivingTimers().push_back(this);
         parts->timer.start(0);
         return;
     }
     parts->timer.stop();
 }
 
-void ReleaseOutlivingTimers() {
-    for (Timer* timer : std::exchange(OutlivingTimers(), {})) {
-        timer->parts->timer.stop();
-        // The last reference to the closed window: it goes, and the timer with it.
-        std::shared_ptr<Window> closedOwner = std::move(timer->parts->closedOwner);
-    }
+bool Timer::Running() const {
+    return parts->timer.isActive();
 }

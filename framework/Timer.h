@@ -19,13 +19,11 @@ protected:
     bool SetProperty(const String& name, const PropertyValue& value) override;
 
 private:
-    friend void ReleaseOutlivingTimers();
+    // A single-shot timer that has not fired yet fires at once, so that what
+    // it waits to do is done now rather than late; any other stops.
     void WindowClosed() override;
+    bool Running() const override;
 
     struct Parts;
     std::unique_ptr<Parts> parts;
 };
-
-// Stops the single-shot timers still pending for closed windows and lets
-// those windows go; for the end of the run.
-void ReleaseOutlivingTimers();

@@ -1,5 +1,6 @@
 // A window of the program: one live window per class, found by the class's
-// full name; hidden is live, closed is gone.
+// full name; hidden is live, closed is gone (WindowRegistry.h says when its
+// object goes).
 #pragma once
 
 #include "Application.h"
@@ -7,6 +8,7 @@
 #include "Exceptions.h"
 #include "Properties.h"
 #include "Text.h"
+#include "WindowRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -104,14 +106,16 @@ public:
     QWidget* Widget() const;
     // The area the controls stand on.
     QWidget* ContentArea() const;
+    // Whether one of its controls still runs for the closed window: a
+    // single-shot timer about to fire.
+    bool ControlsRunning() const;
 
 private:
     struct Parts;
     // Sets the tab order of the controls by their TabIndex.
     void ApplyTabOrder();
     // Takes the window out of the live windows and destroys its Qt window; the
-    // window object itself goes once the event loop is back from the handler
-    // that closed it.
+    // registry keeps the window object a while (see WindowRegistry.h).
     void Shut();
 
     String fullName;
@@ -120,10 +124,3 @@ private:
     MenuHandlers menuHandlers;
     std::unique_ptr<Parts> parts;
 };
-
-// The live window of the class of that full name, shown or hidden, or null.
-std::shared_ptr<Window> GetImplicitWindow(const String& fullName);
-// The live windows.
-std::vector<std::shared_ptr<Window>> LiveWindows();
-// Lets go of every live window without raising its Close event (at exit).
-void ReleaseLiveWindows();

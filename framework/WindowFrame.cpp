@@ -1,0 +1,303 @@
+// A window's Qt side: the frame's events, the window's properties and its
+// menu bar.
+#include "WindowParts.h"
+
+#include "Controls.h"
+#include "Exceptions.h"
+#include "MenuDispatch.h"
+#include "Menus.h"
+#include "Runtime.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+// Raises a window event on the program, keeping the window alive meanwhile.
+void Raise(Window& window, const std::function<void()>& handler) {
+    const std::shared_ptr<Window> keep = window.weak_from_this().lock();
+    RuntimeDispatch(handler);
+}
+
+// A menu's title as Qt shows it: its first letter underlined, so that Alt
+// with that letter opens the menu.
+QString WithMnemonic(const String& title) {
+    const QString text = ToQt(title).replace('&', QLatin1String("&&"));
+    return text.isEmpty() ? text : '&' + text;
+}
+
+bool IsReturn(const QKeyEvent& event) {
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// "Cmd+X" is the command modifier with X: Ctrl here.
+QKeySequence ShortcutOf(const String& shortcut) {
+    return QKeySequence(ToQt(shortcut).replace(QLatin1String("Cmd"), QLatin1String("Ctrl")),
+                        QKeySequence::PortableText);
+}
+
+} // namespace
+
+bool Window::Parts::Frame::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !isVisible()) {
+        // A late activation of a window hidden meanwhile (platforms queue
+        // them): it goes back to the window that had it.
+        if (lastActive && lastActive != this && lastActive->isVisible()) {
+            lastActive->activateWindow();
+        }
+    } else if (owner && event->type() == QEvent::WindowActivate) {
+        lastActive = this;
+        Raise(*owner, [this] { owner->Event_Activate(); });
+    } else if (owner && event->type() == QEvent::ShortcutOverride) {
+        // The override reaches the window when no control has claimed the
+        // key, so the shortcut map is about to try it.
+        const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
+        if (owner->parts->IsMenuShortcut(keys)) {
+            owner->parts->PrepareMenus();
+        }
+    }
+    return QMainWindow::event(event);
+}
+
+void Window::Parts::Frame::closeEvent(QCloseEvent* event) {
+    if (owner) {
+        owner->Close();
+    }
+    event->accept();
+}
+
+void Window::Parts::Frame::keyPressEvent(QKeyEvent* event) {
+    if (!owner || IsModifierKey(*event)) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    if (QPushButton* button = IsReturn(*event) ? owner->parts->DefaultButton() : nullptr) {
+        button->click();
+        event->accept();
+        return;
+    }
+    const String key = KeyText(*event);
+    bool handled = false;
+    Raise(*owner, [this, &key, &handled] { handled = owner->Event_KeyDown(key); });
+    event->setAccepted(handled);
+}
+
+void Window::Parts::Frame::mousePressEvent(QMouseEvent* event) {
+    if (!owner || !owner->parts->content) {
+        QMainWindow::mousePressEvent(event);
+        return;
+    }
+    const QPoint position = owner->parts->content->mapFrom(this, event->position().toPoint());
+    bool handled = false;
+    Raise(*owner, [this, position, &handled] {
+        handled = owner->Event_MouseDown(position.x(), position.y());
+    });
+    event->setAccepted(handled);
+}
+
+bool Window::Parts::SetProperty(const String& name, const PropertyValue& value) {
+    if (name == "Title") {
+        frame->setWindowTitle(ToQt(TextValue(value)));
+    } else if (name == "Width") {
+        size.setWidth(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "Height") {
+        size.setHeight(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "MinimumWidth") {
+        minimum.setWidth(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "MinimumHeight") {
+        minimum.setHeight(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "MaximumWidth") {
+        maximum.setWidth(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "MaximumHeight") {
+        maximum.setHeight(static_cast<int>(IntValue(value)));
+        ApplyGeometry();
+    } else if (name == "Resizeable") {
+        resizeable = BoolValue(value);
+        ApplyGeometry();
+    } else if (name == "Type") {
+        type = IntValue(value);
+        if (type != 0 && type != 2) {
+            throw RuntimeException("wants 0 (a document window) or 2 (a dialog)");
+        }
+        ApplyFlags();
+    } else if (name == "HasCloseButton") {
+        closeButton = BoolValue(value);
+        ApplyFlags();
+    } else if (name == "HasMinimizeButton") {
+        minimizeButton = BoolValue(value);
+        ApplyFlags();
+    } else if (name == "HasMaximizeButton") {
+        maximizeButton = BoolValue(value);
+        ApplyFlags();
+    } else if (name == "HasFullScreenButton") {
+        fullScreenButton = BoolValue(value);
+        ApplyFlags();
+    } else if (name == "FullScreen") {
+        fullScreen = BoolValue(value);
+        frame->setWindowState(fullScreen ? frame->windowState() | Qt::WindowFullScreen
+                                         : frame->windowState() & ~Qt::WindowFullScreen);
+    } else if (name == "Visible") {
+        visible = BoolValue(value);
+        // While the window is being built, the constructor shows it at the end.
+        if (state == State::Open) {
+            visible ? window.Show() : window.Hide();
+        }
+    } else if (name == "HasBackgroundColor") {
+        hasBackgroundColor = BoolValue(value);
+        ApplyBackground();
+    } else if (name == "BackgroundColor") {
+        backgroundColor = ColorValue(value);
+        ApplyBackground();
+    } else if (name == "MenuBarVisible") {
+        menuBarVisible = BoolValue(value);
+        if (menuBar) {
+            menuBar->setVisible(menuBarVisible);
+        }
+        ApplyGeometry();
+    } else if (name == "LiveResize" || name == "Composite" || name == "MacProcID" ||
+               name == "DefaultLocation") {
+        // Their effect is the platform's own: Qt redraws and places the window
+        // by itself.
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Width and Height are the content area's; the menu bar comes on top.
+void Window::Parts::ApplyGeometry() {
+    const QSize bar(0, menuBar && menuBarVisible ? menuBar->sizeHint().height() : 0);
+    content->SetDesignSize(size);
+    if (!resizeable) {
+        frame->setFixedSize(size + bar);
+        return;
+    }
+    frame->setMinimumSize(minimum + bar);
+    frame->setMaximumSize((maximum + bar).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    frame->resize(size + bar);
+}
+
+void Window::Parts::ApplyFlags() {
+    Qt::WindowFlags flags =
+        (type == 2 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    flags.setFlag(Qt::WindowCloseButtonHint, closeButton);
+    flags.setFlag(Qt::WindowMinimizeButtonHint, minimizeButton);
+    flags.setFlag(Qt::WindowMaximizeButtonHint, maximizeButton);
+    flags.setFlag(Qt::WindowFullscreenButtonHint, fullScreenButton);
+    // New flags hide a shown window.
+    const bool shown = frame->isVisible();
+    frame->setWindowFlags(flags);
+    if (shown) {
+        frame->show();
+    }
+}
+
+void Window::Parts::ApplyBackground() {
+    content->setAutoFillBackground(hasBackgroundColor);
+    QPalette palette;
+    if (hasBackgroundColor) {
+        palette.setColor(QPalette::Window, backgroundColor);
+    }
+    content->setPalette(palette);
+}
+
+void Window::Parts::BuildMenuBar() {
+    menuActions.clear();
+    auto* bar = new QMenuBar;
+    // Each window shows the menu bar in its own frame, whatever the desktop.
+    bar->setNativeMenuBar(false);
+    if (window.menuBar) {
+        for (const std::shared_ptr<MenuItem>& item : window.menuBar->Children()) {
+            QMenu* menu = bar->addMenu(WithMnemonic(item->Value));
+            // An untitled menu would show as a blank title.
+            menu->menuAction()->setVisible(item->Visible && !item->Value.empty());
+            AddMenuItems(*menu, *item);
+        }
+    }
+    frame->setMenuBar(bar);
+    menuBar = bar;
+    menuBar->setVisible(menuBarVisible && window.menuBar);
+    ApplyGeometry();
+}
+
+void Window::Parts::AddMenuItems(QMenu& menu, const MenuItem& parent) {
+    QObject::connect(&menu, &QMenu::aboutToShow, &menu, [target = window.weak_from_this()] {
+        if (std::shared_ptr<Window> window = target.lock()) {
+            window->parts->PrepareMenus();
+        }
+    });
+    for (const std::shared_ptr<MenuItem>& item : parent.Children()) {
+        if (item->Value == "-") {
+            menu.addSeparator();
+        } else if (!item->Children().empty()) {
+            AddMenuItems(*menu.addMenu(ToQt(item->Value)), *item);
+        } else {
+            QAction* action = menu.addAction(ToQt(item->Value));
+            action->setShortcut(ShortcutOf(item->Shortcut));
+            action->setEnabled(item->Enabled);
+            action->setVisible(item->Visible);
+            QObject::connect(action, &QAction::triggered, action,
+                             [target = window.weak_from_this(), item] {
+                                 if (std::shared_ptr<Window> window = target.lock()) {
+                                     DispatchMenuItem(*window, *item);
+                                 }
+                             });
+            menuActions.emplace_back(action, item);
+        }
+    }
+}
+
+bool Window::Parts::IsMenuShortcut(const QKeySequence& keys) const {
+    return std::any_of(menuActions.begin(), menuActions.end(), [&keys](const auto& entry) {
+        return entry.first && !entry.first->shortcut().isEmpty() && entry.first->shortcut() == keys;
+    });
+}
+
+void Window::Parts::OpenFirstMenu() {
+    if (!menuBar || !menuBar->isVisible()) {
+        return;
+    }
+    for (QAction* title : menuBar->actions()) {
+        if (title->isVisible() && title->isEnabled()) {
+            menuBar->setActiveAction(title);
+            return;
+        }
+    }
+}
+
+// Of several shown default buttons, the one made last: a later default takes
+// over, as in a Qt dialog.
+QPushButton* Window::Parts::DefaultButton() const {
+    for (auto control = order.rbegin(); control != order.rend(); ++control) {
+        auto* rect = dynamic_cast<RectControl*>(control->get());
+        auto* button = qobject_cast<QPushButton*>(rect ? rect->Widget() : nullptr);
+        if (button && button->isDefault() && button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+void Window::Parts::PrepareMenus() {
+    if (!window.menuBar) {
+        return;
+    }
+    ResetMenuItems(*window.menuBar);
+    Raise(window, [this] { window.Event_EnableMenuItems(); });
+    for (const auto& [action, item] : menuActions) {
+        if (action) {
+            action->setEnabled(item->Enabled);
+            action->setVisible(item->Visible);
+        }
+    }
+}

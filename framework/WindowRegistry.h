@@ -1,0 +1,39 @@
+// The owner of every window object, and so the answer to when a window's
+// object goes:
+//
+// - A window is live from its Constructor until it closes, shown or hidden:
+//   the registry holds it, and GetImplicitWindow finds it by its class.
+// - Close takes it out of the live windows (the accessor then makes a fresh
+//   one) and the registry keeps it, closed, until the event loop is back from
+//   the handler that closed it; a modal loop inside that handler, a message
+//   box say, does not count. A single-shot timer of the window still to fire
+//   fires at once instead, and keeps the window until the event loop is back
+//   from its Action too.
+// - At exit the finalisers let go of every window, live or closed, before
+//   the application object goes; no window is left for Qt's shutdown.
+//
+// Nothing else holds a window for longer: handlers hold a window only while
+// they run, and the frame, the controls and the timers hold it weakly.
+#pragma once
+
+#include "Text.h"
+
+#include <memory>
+#include <vector>
+
+class Window;
+
+// The live window of the class of that full name, shown or hidden, or null.
+std::shared_ptr<Window> GetImplicitWindow(const String& fullName);
+// The live windows.
+std::vector<std::shared_ptr<Window>> LiveWindows();
+// Lets go of every window, live or closed, without raising its Close event
+// (at exit).
+void ReleaseLiveWindows();
+
+// For Window: the window has become live, or has closed.
+void AddLiveWindow(std::shared_ptr<Window> window);
+void KeepClosedWindow(const std::shared_ptr<Window>& window);
+// For a closed window's timer that has fired: the window may go once the
+// event loop is back from its Action.
+void ReleaseClosedWindowLater(const std::shared_ptr<Window>& window);

@@ -27,14 +27,16 @@ std::vector<RuntimeClass> ProgramClasses() {
 }
 
 void Main() {
-    try {
-        RuntimeSetExceptionHelper(CallFunctionWithExceptionHandling);
+    RuntimeBeginStartup();
+    // The framework's exception callback: the steps run through the dispatch
+    // boundary, as every handler does, so the first failure skips the
+    // remaining steps and goes to UnhandledException.
+    RuntimeDispatch([] {
         EarlyStartup();
         RunFrameworkInitialization(LateStartup);
+        RuntimeEndStartup();
         RuntimeRun();
-    } catch (...) {
-        UnhandledException(std::current_exception());
-    }
+    });
 }
 
 void EarlyStartup() {

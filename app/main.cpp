@@ -3,7 +3,7 @@
 int main(int argc, char** argv) {
     RuntimeInit(argc, argv);
     RuntimePerformInitializers(ProgramClasses());
-    RuntimeCallMain(Main);
+    Main();
     RuntimePerformFinalizers();
     return RuntimeExit();
 }

@@ -1,3 +1,20 @@
+// The runtime: start-up and exit, the class registry, and the dispatch
+// boundary through which every handler of the program is called.
+//
+// What happens to an exception that escapes a handler: every event handler,
+// menu handler and callback of the program runs through RuntimeDispatch, and
+// the program's Main runs its start-up steps and the event loop through it
+// too. Its one catch hands the failure to UnhandledException, the one place
+// that decides what a failure means:
+// - EndException and ThreadEndException end quietly;
+// - any other is offered to the application object's UnhandledException
+//   event; when the application has not handled it,
+// - during start-up (RuntimeBeginStartup to RuntimeEndStartup) start-up has
+//   failed: the failure is written on standard error and shown in a box, the
+//   event loop never starts and the exit status is 1;
+// - otherwise a critical box names it, and the program goes on.
+// A failure raised by that handling itself is written on standard error (and
+// fails start-up while it lasts); nothing reaches Qt.
 #include "Runtime.h"
 
 #include "Application.h"
@@ -21,15 +38,14 @@ struct RuntimeState {
     std::vector<FileType> fileTypes;
     bool supportsHiDPI = false;
     std::shared_ptr<Application> app;
-    ExceptionHelper exceptionHelper;
     std::exception_ptr pending;
     std::function<void(const String&)> traceHook;
     int exitCode = 0;
     bool quitRequested = false;
     bool running = false;
-    // From the first step of start-up until the event loop starts.
+    // From RuntimeBeginStartup to RuntimeEndStartup.
     bool startingUp = false;
-    // Start-up failed, or a failure escaped the program's Main.
+    // Start-up failed.
     bool failed = false;
 };
 
@@ -38,19 +54,35 @@ RuntimeState& State() {
     return state;
 }
 
-String Describe(std::exception_ptr exception, String* className) {
+// A failure's class name and message, as the messages about it name them.
+struct Description {
+    String className;
+    String message;
+};
+
+Description Describe(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const RuntimeException& error) {
-        *className = error.ClassName();
-        return error.Message;
+        return {error.ClassName(), error.Message};
     } catch (const std::exception& error) {
-        *className = "std::exception";
-        return error.what();
+        return {"std::exception", error.what()};
     } catch (...) {
-        *className = "unknown exception";
-        return {};
+        return {"unknown exception", {}};
     }
+}
+
+bool HasDisplay() {
+    return QGuiApplication::platformName() != QLatin1String("offscreen") &&
+           QGuiApplication::platformName() != QLatin1String("minimal");
+}
+
+// The message first, in the user's words; the kind of failure below it.
+void ShowCritical(const String& text, const String& detail) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet"), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.setInformativeText(QString::fromStdString(detail));
+    box.exec();
 }
 
 // Qt aborts when it finds no display and advises reinstalling the program;
@@ -61,11 +93,6 @@ void EndUnlessDisplayIsThere() {
         std::fputs("Quillet needs a graphical display (X11 or Wayland); none was found\n", stderr);
         std::exit(1);
     }
-}
-
-bool HasDisplay() {
-    return QGuiApplication::platformName() != QLatin1String("offscreen") &&
-           QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
 // A text control's copy is rendered into its formats (plain text, HTML,
@@ -85,15 +112,69 @@ void RenderWhatTheProgramCopied() {
     }
 }
 
-// The message first, in the user's words; the kind of failure below it.
-void ShowCritical(const String& text, const String& detail) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet"), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.setInformativeText(QString::fromStdString(detail));
-    box.exec();
+void RegisterClasses(const std::vector<RuntimeClass>& classes) {
+    for (const RuntimeClass& runtimeClass : classes) {
+        State().classes.push_back(runtimeClass);
+        if (runtimeClass.initialize) {
+            runtimeClass.initialize();
+        }
+    }
+}
+
+template <typename E> RuntimeClass ExceptionClass(const String& name) {
+    return {
+        name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); }, {}};
 }
 
 } // namespace
+
+void RuntimeDispatch(const std::function<void()>& handler) noexcept {
+    try {
+        handler();
+    } catch (...) {
+        try {
+            UnhandledException(std::current_exception());
+        } catch (...) {
+            const Description second = Describe(std::current_exception());
+            std::fprintf(stderr, "quillet: a failure was raised while handling a failure: %s: %s\n",
+                         second.className.c_str(), second.message.c_str());
+            if (State().startingUp) {
+                State().failed = true;
+            }
+        }
+    }
+}
+
+void UnhandledException(std::exception_ptr exception) {
+    RuntimeTrace("UnhandledException");
+    try {
+        std::rethrow_exception(exception);
+    } catch (const EndException&) {
+        return;
+    } catch (const ThreadEndException&) {
+        return;
+    } catch (const RuntimeException& error) {
+        if (State().app && State().app->UnhandledException(error)) {
+            return;
+        }
+    } catch (...) {
+        // Not a RuntimeException (bad_alloc, say): the default handling only.
+    }
+    const Description failure = Describe(exception);
+    RuntimeState& state = State();
+    if (state.startingUp) {
+        // Nothing is on the screen yet to go back to: start-up has failed.
+        std::fprintf(stderr, "quillet: start-up failed: %s: %s\n", failure.className.c_str(),
+                     failure.message.c_str());
+        state.failed = true;
+        if (HasDisplay()) {
+            ShowCritical("Quillet could not start.", failure.className + ": " + failure.message);
+        }
+        return;
+    }
+    ShowCritical(failure.message.empty() ? "Something went wrong." : failure.message,
+                 "(" + failure.className + ")");
+}
 
 std::vector<RuntimeClass> FrameworkClasses() {
     std::vector<RuntimeClass> classes;
@@ -120,24 +201,6 @@ void RuntimeInit(int& argc, char** argv) {
     // The program quits only when asked to, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }
-
-namespace {
-
-void RegisterClasses(const std::vector<RuntimeClass>& classes) {
-    for (const RuntimeClass& runtimeClass : classes) {
-        State().classes.push_back(runtimeClass);
-        if (runtimeClass.initialize) {
-            runtimeClass.initialize();
-        }
-    }
-}
-
-template <typename E> RuntimeClass ExceptionClass(const String& name) {
-    return {
-        name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); }, {}};
-}
-
-} // namespace
 
 void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes) {
     RuntimeTrace("RuntimePerformInitializers");
@@ -172,6 +235,41 @@ const RuntimeClass* RuntimeFindClass(const String& fullName) {
     return nullptr;
 }
 
+void RuntimeBeginStartup() {
+    State().startingUp = true;
+}
+
+void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
+    RuntimeTrace("RunFrameworkInitialization");
+    RuntimeDispatch(lateStartup);
+}
+
+void RuntimeEndStartup() {
+    RuntimeState& state = State();
+    state.startingUp = false;
+    // A start-up that opened no window would leave a process that the user
+    // can neither see nor quit.
+    if (!state.failed && !state.quitRequested && LiveWindows().empty()) {
+        std::fputs("quillet: start-up ended without opening a window\n", stderr);
+        state.failed = true;
+    }
+}
+
+void RuntimeRun() {
+    RuntimeTrace("RuntimeRun");
+    RuntimeState& state = State();
+    if (state.failed || state.quitRequested) {
+        return;
+    }
+    state.running = true;
+    QApplication::exec();
+    state.running = false;
+}
+
+bool RuntimeIsRunning() {
+    return State().running;
+}
+
 void RuntimePerformFinalizers() {
     RuntimeTrace("RuntimePerformFinalizers");
     ReleaseLiveWindows();
@@ -191,110 +289,6 @@ int RuntimeExit() {
         state.application.reset();
     }
     return state.failed ? 1 : state.exitCode;
-}
-
-void RuntimeCallMain(const std::function<void()>& programMain) noexcept {
-    try {
-        programMain();
-    } catch (...) {
-        String className;
-        const String message = Describe(std::current_exception(), &className);
-        std::fprintf(stderr, "quillet: a failure was raised while handling a failure: %s: %s\n",
-                     className.c_str(), message.c_str());
-        State().failed = true;
-    }
-}
-
-std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>& function) {
-    try {
-        function();
-    } catch (const RuntimeException&) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
-
-void RuntimeSetExceptionHelper(ExceptionHelper helper) {
-    // Installing the helper is start-up's first step.
-    State().startingUp = true;
-    State().exceptionHelper = std::move(helper);
-}
-
-void RunFrameworkInitialization(const std::function<void()>& lateStartup) {
-    RuntimeTrace("RunFrameworkInitialization");
-    RuntimeDispatch(lateStartup);
-}
-
-void RuntimeRun() {
-    RuntimeTrace("RuntimeRun");
-    RuntimeState& state = State();
-    if (state.quitRequested) {
-        return;
-    }
-    // A start-up that opened no window would leave a process that the user
-    // can neither see nor quit.
-    if (state.startingUp && LiveWindows().empty()) {
-        std::fputs("quillet: start-up ended without opening a window\n", stderr);
-        state.failed = true;
-        return;
-    }
-    state.startingUp = false;
-    state.running = true;
-    QApplication::exec();
-    state.running = false;
-}
-
-bool RuntimeIsRunning() {
-    return State().running;
-}
-
-void RuntimeDispatch(const std::function<void()>& handler) noexcept {
-    try {
-        const ExceptionHelper& helper = State().exceptionHelper;
-        std::exception_ptr failure =
-            helper ? helper(handler) : CallFunctionWithExceptionHandling(handler);
-        if (failure) {
-            UnhandledException(failure);
-        }
-    } catch (...) {
-        // Not a RuntimeException (bad_alloc, say): it still must not reach Qt.
-        try {
-            UnhandledException(std::current_exception());
-        } catch (...) {
-            std::fputs("quillet: a failure occurred while reporting a failure\n", stderr);
-        }
-    }
-}
-
-void UnhandledException(std::exception_ptr exception) {
-    RuntimeTrace("UnhandledException");
-    try {
-        std::rethrow_exception(exception);
-    } catch (const EndException&) {
-        return;
-    } catch (const ThreadEndException&) {
-        return;
-    } catch (const RuntimeException& error) {
-        if (State().app && State().app->UnhandledException(error)) {
-            return;
-        }
-    } catch (...) {
-    }
-    String className;
-    const String message = Describe(exception, &className);
-    RuntimeState& state = State();
-    if (state.startingUp) {
-        // Nothing is on the screen yet to go back to: start-up has failed.
-        std::fprintf(stderr, "quillet: start-up failed: %s: %s\n", className.c_str(),
-                     message.c_str());
-        state.failed = true;
-        state.quitRequested = true;
-        if (HasDisplay()) {
-            ShowCritical("Quillet could not start.", className + ": " + message);
-        }
-        return;
-    }
-    ShowCritical(message.empty() ? "Something went wrong." : message, "(" + className + ")");
 }
 
 void RuntimeRegisterAppObject(std::shared_ptr<Application> app) {

@@ -40,44 +40,38 @@ void RuntimeInitExternalClasses();
 std::vector<String> RuntimeClassNames();
 // The registered class of that full name, or null.
 const RuntimeClass* RuntimeFindClass(const String& fullName);
-// Releases what the runtime holds (the application object, the windows).
-void RuntimePerformFinalizers();
-// Shuts the runtime down, the Qt application object last; the result is the
-// process exit status: the code of the quit request, or 1 when start-up failed
-// or a failure escaped the program's Main.
-int RuntimeExit();
-// Runs the program's Main. A failure that escapes it (one raised while a
-// failure was being handled) is written on standard error and makes the exit
-// status 1; nothing escapes this call.
-void RuntimeCallMain(const std::function<void()>& programMain) noexcept;
 
-// The helper that runs a handler and hands back the RuntimeException it
-// raised (null when it raised none); other exceptions pass through.
-using ExceptionHelper = std::function<std::exception_ptr(const std::function<void()>&)>;
-std::exception_ptr CallFunctionWithExceptionHandling(const std::function<void()>& function);
-void RuntimeSetExceptionHelper(ExceptionHelper helper);
-
-// Completes the framework's own initialisation, then calls lateStartup back.
+// Start-up lies between these two calls. A failure that reaches
+// UnhandledException meanwhile is a failed start-up; so is a start-up that
+// ends without any live window. A failed start-up is written on standard
+// error, shown in a box where there is a display, the event loop does not
+// start and the runtime exits with status 1.
+void RuntimeBeginStartup();
+void RuntimeEndStartup();
+// Completes the framework's own initialisation, then calls lateStartup back
+// through RuntimeDispatch.
 void RunFrameworkInitialization(const std::function<void()>& lateStartup);
-// The event loop; returns once the application quits.
+// The event loop; returns once the application quits, at once when start-up
+// failed or a quit was requested before.
 void RuntimeRun();
 // True while the event loop runs.
 bool RuntimeIsRunning();
+// Releases what the runtime holds (the application object, the windows).
+void RuntimePerformFinalizers();
+// Shuts the runtime down, the Qt application object last; the result is the
+// process exit status: the code of the quit request, or 1 when start-up failed.
+int RuntimeExit();
 
-// Runs an event handler, a menu handler or a callback of the program. An
-// exception that escapes it goes down the unhandled-exception path; nothing
-// escapes this call.
+// Runs an event handler, a menu handler or a callback of the program; the one
+// place where a failure that escapes the program is caught. The failure goes
+// to UnhandledException; nothing escapes this call.
 void RuntimeDispatch(const std::function<void()>& handler) noexcept;
 
 // The handling of an exception that nobody caught. EndException and
 // ThreadEndException end quietly; any other is offered to the application
 // object's UnhandledException event, then gets the default handling: a
 // critical message box naming its class and message, after which the program
-// goes on. A failure during start-up (from the exception helper's
-// installation until the event loop runs) is a failed start-up: it is written
-// on standard error, shown in a box where there is a display, the event loop
-// does not start and the runtime exits with status 1. So does a start-up that
-// ends without any live window.
+// goes on, or during start-up a failed start-up (see RuntimeBeginStartup).
 void UnhandledException(std::exception_ptr exception);
 
 // The application object.

@@ -49,7 +49,7 @@ int RunProgram(std::vector<String>& trace, const Fault& fault = {}) {
     StartRuntime();
     RuntimePerformInitializers(ProgramClasses());
     QTimer::singleShot(0, [] { Quit(0); });
-    RuntimeCallMain(Main);
+    Main();
     trace.push_back(App() ? "app alive" : "no app");
     trace.push_back(GetImplicitWindow("AboutWnd.AboutWnd") ? "About window" : "no window");
     RuntimePerformFinalizers();
@@ -198,6 +198,35 @@ private slots:
         QCOMPARE(trace, expected);
     }
 
+    // Once start-up has ended, a failure gets the ordinary box, a failure in
+    // the handling of one is written down, and the program goes on.
+    void afterStartUpFailuresAreOrdinaryOnes() {
+        StandardErrorCapture standardError;
+        int handled = 0;
+        RuntimeSetTraceHook([&handled](const String& step) {
+            if (step == "UnhandledException" && ++handled == 2) {
+                throw RuntimeException("injected while handling");
+            }
+        });
+        StartRuntime();
+        RuntimePerformInitializers(ProgramClasses());
+        BoxWatcher boxes;
+        QTimer::singleShot(0, [] {
+            RuntimeDispatch([] { throw RuntimeException("raised after start-up"); });
+            RuntimeDispatch([] { throw RuntimeException("never shown"); });
+            Quit(0);
+        });
+        Main();
+        RuntimePerformFinalizers();
+        QCOMPARE(RuntimeExit(), 0);
+        RuntimeSetTraceHook({});
+        QCOMPARE(boxes.texts, QStringList{"raised after start-up"});
+        const QString written = standardError.text();
+        QVERIFY2(written.contains("a failure was raised while handling a failure: "
+                                  "RuntimeException: injected while handling"),
+                 qPrintable(written));
+    }
+
     void theApplicationObjectCarriesTheVersionData() {
         std::vector<String> trace;
         RuntimeSetTraceHook([](const String& step) {
@@ -219,7 +248,7 @@ private slots:
         StartRuntime();
         RuntimePerformInitializers(ProgramClasses());
         QTimer::singleShot(0, [] { Quit(0); });
-        RuntimeCallMain(Main);
+        Main();
         QVERIFY(App());
         RuntimePerformFinalizers();
         QVERIFY(!App());

@@ -32,15 +32,14 @@ String Loadings(int rows, int columns, unsigned seed) {
     return text;
 }
 
+// The main window with the 99 x 10 case typed in. The window registry keeps
+// it alive, so the runtime's finalisers release it before Qt shuts down.
 std::shared_ptr<class ControlWnd> FilledWindow() {
-    static std::shared_ptr<class ControlWnd> window = [] {
-        std::shared_ptr<class ControlWnd> filled = ControlWnd();
-        filled->Nvariables()->SetText("99");
-        filled->Nfactors()->SetText("10");
-        filled->PmatrixFld()->SetText(Loadings(99, 10, 1));
-        filled->FmatrixFld()->SetText(Loadings(10, 1, 2));
-        return filled;
-    }();
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    window->Nvariables()->SetText("99");
+    window->Nfactors()->SetText("10");
+    window->PmatrixFld()->SetText(Loadings(99, 10, 1));
+    window->FmatrixFld()->SetText(Loadings(10, 1, 2));
     return window;
 }
 
@@ -150,5 +149,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    RuntimePerformFinalizers();
+    return RuntimeExit();
 }

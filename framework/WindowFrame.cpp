@@ -44,14 +44,7 @@ QKeySequence ShortcutOf(const String& shortcut) {
 } // namespace
 
 bool Window::Parts::Frame::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !isVisible()) {
-        // A late activation of a window hidden meanwhile (platforms queue
-        // them): it goes back to the window that had it.
-        if (lastActive && lastActive != this && lastActive->isVisible()) {
-            lastActive->activateWindow();
-        }
-    } else if (owner && event->type() == QEvent::WindowActivate) {
-        lastActive = this;
+    if (owner && event->type() == QEvent::WindowActivate) {
         Raise(*owner, [this] { owner->Event_Activate(); });
     } else if (owner && event->type() == QEvent::ShortcutOverride) {
         // The override reaches the window when no control has claimed the

@@ -84,8 +84,4 @@ protected:
     // A press on the background or on a control that leaves presses alone,
     // in the content area's coordinates.
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    // The last of the program's windows that became active while shown.
-    static inline QPointer<QWidget> lastActive;
 };

@@ -189,6 +189,40 @@ private slots:
         QTRY_COMPARE(main->Nvariables()->Text(), String("8"));
     }
 
+    // The About window shown and at once stepping aside for the main window:
+    // the window manager may still hand it the focus after it has gone, and
+    // the main window then takes it back. What is typed lands in the main
+    // window either way.
+    void theMainWindowKeepsTheKeysWhenTheAboutWindowStepsAsideAtOnce_data() {
+        QTest::addColumn<int>("turns");
+        QTest::addColumn<bool>("byClick");
+        QTest::newRow("same turn") << 0 << false;
+        QTest::newRow("next turn") << 1 << false;
+        QTest::newRow("a click at once") << 0 << true;
+    }
+
+    void theMainWindowKeepsTheKeysWhenTheAboutWindowStepsAsideAtOnce() {
+        QFETCH(int, turns);
+        QFETCH(bool, byClick);
+        QVERIFY(mainInFront());
+        main->Nvariables()->SetFocus();
+        AboutWnd()->Show();
+        if (turns > 0) {
+            QTest::qWait(0);
+        }
+        if (byClick) {
+            QVERIFY(XClick(main->Canvas1()));
+            main->Nvariables()->SetFocus();
+        } else {
+            main->Show();
+        }
+        QVERIFY(XType("7"));
+        QTRY_COMPARE(main->Nvariables()->Text(), String("7"));
+        QTest::qWait(200);
+        QCOMPARE(QApplication::activeWindow(), main->Widget());
+        QVERIFY(!LiveAbout()->Visible());
+    }
+
     // File > Close, from the keyboard, closes the About box in front.
     void fileCloseClosesTheAboutWindow() {
         QVERIFY(mainInFront());

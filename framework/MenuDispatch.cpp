@@ -1,5 +1,6 @@
 #include "MenuDispatch.h"
 
+#include "Application.h"
 #include "Menus.h"
 #include "Runtime.h"
 #include "Window.h"

@@ -1,8 +1,8 @@
 #include "WindowParts.h"
 
-#include "Controls.h"
 #include "Exceptions.h"
 #include "Menus.h"
+#include "RectControl.h"
 #include "Runtime.h"
 
 #include <QShortcut>

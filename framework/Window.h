@@ -3,10 +3,10 @@
 // object goes).
 #pragma once
 
-#include "Application.h"
-#include "Controls.h"
 #include "Exceptions.h"
+#include "MenuHandlers.h"
 #include "Properties.h"
+#include "RectControl.h"
 #include "Text.h"
 #include "WindowRegistry.h"
 

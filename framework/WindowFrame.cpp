@@ -2,10 +2,10 @@
 // menu bar.
 #include "WindowParts.h"
 
-#include "Controls.h"
 #include "Exceptions.h"
 #include "MenuDispatch.h"
 #include "Menus.h"
+#include "RectControl.h"
 #include "Runtime.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 // The menu tree, each window's own menu bar built from it, the enabling rule
 // before a menu opens or a shortcut is matched, and the dispatch of a chosen
 // item.
+#include "Application.h"
 #include "Controls.h"
 #include "Menus.h"
 #include "Runtime.h"

@@ -6,14 +6,14 @@
 // - Close takes it out of the live windows (the accessor then makes a fresh
 //   one) and the registry keeps it, closed, until the event loop is back from
 //   the handler that closed it; a modal loop inside that handler, a message
-//   box say, does not count. A single-shot timer of the window still to fire
-//   fires at once instead, and keeps the window until the event loop is back
-//   from its Action too.
+//   box say, does not count. A single-shot timer of the window that has not
+//   fired yet fires at once, and the window stays until the event loop is
+//   back from that timer's Action too.
 // - At exit the finalisers let go of every window, live or closed, before
 //   the application object goes; no window is left for Qt's shutdown.
 //
-// Nothing else holds a window for longer: handlers hold a window only while
-// they run, and the frame, the controls and the timers hold it weakly.
+// Nothing else keeps a window: a handler holds its window only while it runs;
+// the frame, the controls and the bound handlers only point at it.
 #pragma once
 
 #include "Text.h"

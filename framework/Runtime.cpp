@@ -273,7 +273,7 @@ bool RuntimeIsRunning() {
 void RuntimePerformFinalizers() {
     RuntimeTrace("RuntimePerformFinalizers");
     ReleaseLiveWindows();
-    // The windows closed during the run, still waiting for the event loop.
+    // The frames of windows closed during the run, still waiting for the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     State().app.reset();
     State().pending = nullptr;

@@ -122,6 +122,7 @@ public:
 
     void Layout() override { SetProperties({{"Visible", false}}); }
     void CreateControls() override {
+        AddControl("Caption", New<Label>());
         auto timer = New<Timer>();
         AddControl("Timer1", timer);
         timer->SetProperties(timerProperties);
@@ -131,12 +132,21 @@ public:
     std::shared_ptr<Timer> Timer1() {
         return std::dynamic_pointer_cast<Timer>(ControlByName("Timer1"));
     }
+    std::shared_ptr<Label> Caption() { return ControlAs<Label>("Caption"); }
 
     int fired = 0;
 
 private:
     PropertyTable timerProperties;
 };
+
+// A window whose single-shot timer waits a minute; fired counts its firings.
+std::shared_ptr<TimerWindow> OpenWithWaitingTimer(int& fired) {
+    auto window = std::make_shared<TimerWindow>(PropertyTable{{"Period", 60000}, {"RunMode", 1}});
+    window->Constructor();
+    window->Timer1()->Action = [&fired](Timer&) { ++fired; };
+    return window;
+}
 
 } // namespace
 
@@ -426,10 +436,7 @@ private slots:
         int fired = 0;
         std::weak_ptr<TimerWindow> closed;
         {
-            auto window =
-                std::make_shared<TimerWindow>(PropertyTable{{"Period", 60000}, {"RunMode", 1}});
-            window->Constructor();
-            window->Timer1()->Action = [&fired](Timer&) { ++fired; };
+            auto window = OpenWithWaitingTimer(fired);
             closed = window;
             window->Close();
             QCOMPARE(fired, 0);
@@ -443,6 +450,91 @@ private slots:
         spent->Close();
         QTest::qWait(50);
         QCOMPARE(spent->fired, 1);
+    }
+
+    // A closed window stays, its controls with it, until the event loop is
+    // back from the handler that closed it, though that handler opened a
+    // modal loop meanwhile; a single-shot timer that still waited fires in
+    // that loop, and the window stays all the same.
+    void aClosedWindowLastsUntilTheHandlerThatClosedItReturns_data() {
+        QTest::addColumn<int>("runMode");
+        QTest::addColumn<int>("period");
+        QTest::addColumn<bool>("closedByItsTimer");
+        QTest::addColumn<int>("fires");
+        QTest::newRow("closed by another handler") << 0 << 10 << false << 0;
+        QTest::newRow("closed by another handler, its single-shot timer waiting")
+            << 1 << 60000 << false << 1;
+        QTest::newRow("closed by its timer's Action") << 1 << 10 << true << 1;
+    }
+
+    void aClosedWindowLastsUntilTheHandlerThatClosedItReturns() {
+        QFETCH(int, runMode);
+        QFETCH(int, period);
+        QFETCH(bool, closedByItsTimer);
+        QFETCH(int, fires);
+        std::weak_ptr<TimerWindow> closed;
+        {
+            auto window = std::make_shared<TimerWindow>(
+                PropertyTable{{"Period", period}, {"RunMode", runMode}});
+            window->Constructor();
+            closed = window;
+        }
+        int fired = 0;
+        int firedByTheBoxEnd = -1;
+        QStringList boxes;
+        String captionAfterTheBox;
+        bool returned = false;
+        // Holds the window only while it closes it, as a handler does.
+        const auto closeThenBox = [&] {
+            closed.lock()->Close();
+            BoxWatcher watcher;
+            MsgBox("Closed");
+            boxes = watcher.texts;
+            firedByTheBoxEnd = fired;
+            if (const std::shared_ptr<TimerWindow> window = closed.lock()) {
+                window->Caption()->SetText("Still here");
+                captionAfterTheBox = window->Caption()->Text();
+            }
+            returned = true;
+        };
+        closed.lock()->Timer1()->Action = [&](Timer&) {
+            ++fired;
+            if (closedByItsTimer) {
+                closeThenBox();
+            }
+        };
+        if (!closedByItsTimer) {
+            QTimer::singleShot(0, closeThenBox);
+        }
+        QTRY_VERIFY(returned);
+        QCOMPARE(boxes, QStringList{"Closed"});
+        QCOMPARE(firedByTheBoxEnd, fires);
+        QCOMPARE(captionAfterTheBox, String("Still here"));
+        QTRY_VERIFY(closed.expired());
+        QCOMPARE(fired, fires);
+    }
+
+    // Closed while no event loop runs, in start-up say, a window's single-shot
+    // timer has had no turn to fire in; at exit the finalisers free the window
+    // all the same, and the timer never fires.
+    void theFinalizersFreeAClosedWindowWhoseTimerHadNoTurnToFire() {
+        int fired = 0;
+        std::weak_ptr<TimerWindow> closed;
+        RuntimeBeginStartup();
+        RunFrameworkInitialization([&] {
+            auto window = OpenWithWaitingTimer(fired);
+            closed = window;
+            window->Close();
+            Quit(0);
+        });
+        RuntimeEndStartup();
+        RuntimeRun();
+        QVERIFY(!closed.expired());
+        QVERIFY(closed.lock()->ControlsRunning());
+        RuntimePerformFinalizers();
+        QVERIFY(closed.expired());
+        QTest::qWait(50);
+        QCOMPARE(fired, 0);
     }
 
     void aTimerWaitsForBothItsPeriodAndItsMode() {

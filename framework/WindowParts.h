@@ -84,4 +84,6 @@ protected:
     // A press on the background or on a control that leaves presses alone,
     // in the content area's coordinates.
     void mousePressEvent(QMouseEvent* event) override;
+    // Watches the menus of the menu bar for Escape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

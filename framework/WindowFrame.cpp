@@ -10,6 +10,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -98,6 +100,15 @@ QKeySequence ShortcutOf(const String& shortcut) {
 }
 
 } // namespace
+
+Window::Parts::Frame::Frame(Window* owner) : owner(owner) {
+    // For the title bar, the task bar and Alt+Tab.
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList({"*.png"})) {
+        icon.addFile(file.filePath());
+    }
+    setWindowIcon(icon);
+}
 
 bool Window::Parts::Frame::event(QEvent* event) {
     if (owner && event->type() == QEvent::WindowActivate) {

@@ -70,7 +70,9 @@ struct Window::Parts {
 
 class Window::Parts::Frame : public QMainWindow {
 public:
-    explicit Frame(Window* owner) : owner(owner) {}
+    // Carries the program's icon: the PNGs of the resources' icons folder,
+    // one per size.
+    explicit Frame(Window* owner);
 
     // Null once the window is closed: the frame then only waits to be deleted.
     Window* owner;

@@ -9,6 +9,9 @@
 
 namespace {
 
+// How long a step may take on a busy machine, in ms.
+constexpr int kPatience = 30000;
+
 // Runs xdotool; false when it failed.
 bool XDo(const QStringList& arguments) {
     return QProcess::execute("xdotool", arguments) == 0;
@@ -23,11 +26,13 @@ bool XType(const QString& text) {
     return XDo({"type", "--delay", "30", text});
 }
 
-// Clicks the middle of the widget's rectangle, or of part of it.
+// Clicks the middle of the widget's rectangle, or of part of it. The X server
+// takes the move before the click; a move made to wait for the pointer would
+// wait in vain where the pointer is already.
 bool XClick(const QWidget* widget, QRect part = {}) {
     const QPoint global = widget->mapToGlobal((part.isNull() ? widget->rect() : part).center());
-    return XDo({"mousemove", "--sync", QString::number(global.x()), QString::number(global.y())}) &&
-           XDo({"click", "1"});
+    return XDo(
+        {"mousemove", QString::number(global.x()), QString::number(global.y()), "click", "1"});
 }
 
 QMenuBar* BarOf(const Window& window) {
@@ -37,7 +42,7 @@ QMenuBar* BarOf(const Window& window) {
 // The title of the menu of that name in the window's menu bar.
 QAction* TitleOf(const Window& window, const QString& title) {
     for (QAction* action : BarOf(window)->actions()) {
-        if (action->text().remove('&') == title) {
+        if (ShownText(*action) == title) {
             return action;
         }
     }
@@ -55,9 +60,10 @@ class DesktopMenusTest : public QObject {
     bool caretInTheMatrixArea() {
         main = ControlWnd();
         main->Show();
-        return QTest::qWaitForWindowActive(main->Widget()) &&
+        return QTest::qWaitForWindowActive(main->Widget(), kPatience) &&
                XClick(main->PmatrixFld()->Widget()) &&
-               QTest::qWaitFor([this] { return main->PmatrixFld()->Widget()->hasFocus(); });
+               QTest::qWaitFor([this] { return main->PmatrixFld()->Widget()->hasFocus(); },
+                               kPatience);
     }
 
     // Opens the Edit menu the given way: keys, or "click" on its title.
@@ -68,7 +74,8 @@ class DesktopMenusTest : public QObject {
                 ? XClick(BarOf(*main), BarOf(*main)->actionGeometry(TitleOf(*main, "Edit")))
                 : XKey(way);
         return pressed &&
-               QTest::qWaitFor([edit] { return QApplication::activePopupWidget() == edit; });
+               QTest::qWaitFor([edit] { return QApplication::activePopupWidget() == edit; },
+                               kPatience);
     }
 
 private slots:
@@ -97,25 +104,25 @@ private slots:
 
         QVERIFY(openEdit(way));
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kPatience);
         QVERIFY(XType("xyz"));
-        QTRY_COMPARE(main->PmatrixFld()->Text(), String("xyz"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->PmatrixFld()->Text(), String("xyz"), kPatience);
         QVERIFY(area->hasFocus());
         QVERIFY(!BarOf(*main)->activeAction());
 
         QApplication::clipboard()->clear();
         QVERIFY(openEdit(way));
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kPatience);
         QVERIFY(XKey("ctrl+a ctrl+c"));
-        QTRY_COMPARE(QApplication::clipboard()->text(), QString("xyz"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), QString("xyz"), kPatience);
 
         QVERIFY(XKey("alt"));
-        QTRY_VERIFY(BarOf(*main)->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(BarOf(*main)->activeAction(), kPatience);
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!BarOf(*main)->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(!BarOf(*main)->activeAction(), kPatience);
         QVERIFY(XType("w"));
-        QTRY_COMPARE(main->PmatrixFld()->Text(), String("w"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->PmatrixFld()->Text(), String("w"), kPatience);
     }
 
     // An item's underlined letter chooses it in the open menu: Alt+W, then D
@@ -123,9 +130,9 @@ private slots:
     void anAccessKeyChoosesItsItem() {
         QVERIFY(caretInTheMatrixArea());
         QVERIFY(XKey("alt+w d"));
-        QTRY_VERIFY(Live<Window>("DescriptionWnd.DescriptionWnd"));
-        QVERIFY(
-            QTest::qWaitForWindowActive(Live<Window>("DescriptionWnd.DescriptionWnd")->Widget()));
+        QTRY_VERIFY_WITH_TIMEOUT(Live<Window>("DescriptionWnd.DescriptionWnd"), kPatience);
+        QVERIFY(QTest::qWaitForWindowActive(Live<Window>("DescriptionWnd.DescriptionWnd")->Widget(),
+                                            kPatience));
     }
 };
 

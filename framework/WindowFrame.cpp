@@ -9,11 +9,15 @@
 #include "Runtime.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -23,11 +27,65 @@ void Raise(Window& window, const std::function<void()>& handler) {
     RuntimeDispatch(handler);
 }
 
-// A menu's title as Qt shows it: its first letter underlined, so that Alt
-// with that letter opens the menu.
-QString WithMnemonic(const String& title) {
-    const QString text = ToQt(title).replace('&', QLatin1String("&&"));
-    return text.isEmpty() ? text : '&' + text;
+// The text as Qt shows it, the character at index `key` underlined as its
+// access key (none when out of range); a literal '&' is doubled.
+QString WithAccessKey(const QString& text, qsizetype key) {
+    QString shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == key) {
+            shown += '&';
+        }
+        shown += text[i] == '&' ? QStringLiteral("&&") : QString(text[i]);
+    }
+    return shown;
+}
+
+// The letter that Linux desktops underline in the editing items, or none.
+QChar UsualAccessKey(const String& itemName) {
+    static const std::map<String, QChar> usual = {
+        {"EditUndo", 'U'}, {"EditCut", 't'}, {"EditCopy", 'C'}, {"EditPaste", 'P'}};
+    const auto found = usual.find(itemName);
+    return found == usual.end() ? QChar() : found->second;
+}
+
+// The index of the text's first letter or digit that is not taken (in lower
+// case), at the start of a word if there is one; -1 when there is none.
+qsizetype FreeLetter(const QString& text, const QString& taken) {
+    for (const bool wordStartsOnly : {true, false}) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool wordStart = i == 0 || !text[i - 1].isLetterOrNumber();
+            if (text[i].isLetterOrNumber() && (wordStart || !wordStartsOnly) &&
+                !taken.contains(text[i].toLower())) {
+                return i;
+            }
+        }
+    }
+    return -1;
+}
+
+// Where each item's access key stands in its text (-1: none), unique within
+// the menu: the editing items keep their usual letters, the others take the
+// first free letter, from the top.
+std::vector<qsizetype> AccessKeys(const std::vector<std::shared_ptr<MenuItem>>& items) {
+    std::vector<qsizetype> keys(items.size(), -1);
+    QString taken;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QChar usual = UsualAccessKey(items[i]->Name);
+        keys[i] = usual.isNull() ? -1 : ToQt(items[i]->Value).indexOf(usual);
+        if (keys[i] >= 0) {
+            taken += usual.toLower();
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString text = ToQt(items[i]->Value);
+        if (keys[i] < 0) {
+            keys[i] = FreeLetter(text, taken);
+        }
+        if (keys[i] >= 0) {
+            taken += text[keys[i]].toLower();
+        }
+    }
+    return keys;
 }
 
 bool IsReturn(const QKeyEvent& event) {
@@ -42,6 +100,15 @@ QKeySequence ShortcutOf(const String& shortcut) {
 }
 
 } // namespace
+
+Window::Parts::Frame::Frame(Window* owner) : owner(owner) {
+    // For the title bar, the task bar and Alt+Tab.
+    QIcon icon;
+    for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList({"*.png"})) {
+        icon.addFile(file.filePath());
+    }
+    setWindowIcon(icon);
+}
 
 bool Window::Parts::Frame::event(QEvent* event) {
     if (owner && event->type() == QEvent::WindowActivate) {
@@ -91,6 +158,25 @@ void Window::Parts::Frame::mousePressEvent(QMouseEvent* event) {
         handled = owner->Event_MouseDown(position.x(), position.y());
     });
     event->setAccepted(handled);
+}
+
+// Escape in a menu of the menu bar closes the menu and leaves the bar, so that
+// the next key goes to the control that had the focus. Qt's own Escape would
+// leave the bar holding the keyboard with nothing highlighted.
+bool Window::Parts::Frame::eventFilter(QObject* watched, QEvent* event) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || event->type() != QEvent::KeyPress ||
+        !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    menu->close();
+    // A menu opened with Alt left the bar with the focus: the bar's own Escape
+    // gives it back to the control it took it from.
+    if (QWidget* bar = menuWidget(); bar && bar->hasFocus()) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &escape);
+    }
+    return true;
 }
 
 bool Window::Parts::SetProperty(const String& name, const PropertyValue& value) {
@@ -210,8 +296,13 @@ void Window::Parts::BuildMenuBar() {
     // Each window shows the menu bar in its own frame, whatever the desktop.
     bar->setNativeMenuBar(false);
     if (window.menuBar) {
-        for (const std::shared_ptr<MenuItem>& item : window.menuBar->Children()) {
-            QMenu* menu = bar->addMenu(WithMnemonic(item->Value));
+        // Alt with a title's underlined letter opens its menu.
+        const std::vector<std::shared_ptr<MenuItem>>& titles = window.menuBar->Children();
+        const std::vector<qsizetype> keys = AccessKeys(titles);
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const std::shared_ptr<MenuItem>& item = titles[i];
+            QMenu* menu = bar->addMenu(WithAccessKey(ToQt(item->Value), keys[i]));
+            menu->installEventFilter(frame);
             // An untitled menu would show as a blank title.
             menu->menuAction()->setVisible(item->Visible && !item->Value.empty());
             AddMenuItems(*menu, *item);
@@ -229,13 +320,18 @@ void Window::Parts::AddMenuItems(QMenu& menu, const MenuItem& parent) {
             window->parts->PrepareMenus();
         }
     });
-    for (const std::shared_ptr<MenuItem>& item : parent.Children()) {
+    // An item's underlined letter chooses it while the menu is open.
+    const std::vector<std::shared_ptr<MenuItem>>& items = parent.Children();
+    const std::vector<qsizetype> keys = AccessKeys(items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::shared_ptr<MenuItem>& item = items[i];
+        const QString text = WithAccessKey(ToQt(item->Value), keys[i]);
         if (item->Value == "-") {
             menu.addSeparator();
         } else if (!item->Children().empty()) {
-            AddMenuItems(*menu.addMenu(ToQt(item->Value)), *item);
+            AddMenuItems(*menu.addMenu(text), *item);
         } else {
-            QAction* action = menu.addAction(ToQt(item->Value));
+            QAction* action = menu.addAction(text);
             action->setShortcut(ShortcutOf(item->Shortcut));
             action->setEnabled(item->Enabled);
             action->setVisible(item->Visible);

@@ -70,7 +70,9 @@ struct Window::Parts {
 
 class Window::Parts::Frame : public QMainWindow {
 public:
-    explicit Frame(Window* owner) : owner(owner) {}
+    // Carries the program's icon: the PNGs of the resources' icons folder,
+    // one per size.
+    explicit Frame(Window* owner);
 
     // Null once the window is closed: the frame then only waits to be deleted.
     Window* owner;
@@ -84,4 +86,6 @@ protected:
     // A press on the background or on a control that leaves presses alone,
     // in the content area's coordinates.
     void mousePressEvent(QMouseEvent* event) override;
+    // Watches the menus of the menu bar for Escape.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

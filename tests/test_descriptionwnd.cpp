@@ -355,7 +355,7 @@ private slots:
             QStringList shownEnabled;
             for (const QAction* item : menu->actions()) {
                 if (!item->isSeparator() && item->isEnabled()) {
-                    shownEnabled << item->text();
+                    shownEnabled << ShownText(*item);
                 }
             }
             menu->close();

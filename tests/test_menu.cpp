@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QTest>
 #include <QWidget>
 
@@ -180,10 +181,10 @@ private slots:
 
     void theQtMenuBarShowsTheMenus_data() {
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("File") << QStringList{"Close|", "Quit|Ctrl+Q"};
-        QTest::newRow("Edit") << QStringList{"Undo|Ctrl+Z", "-", "Cut|Ctrl+X", "Copy|Ctrl+C",
-                                             "Paste|Ctrl+V"};
-        QTest::newRow("Window") << QStringList{"Control|", "About Quillet|", "Description|"};
+        QTest::newRow("File") << QStringList{"&Close|", "&Quit|Ctrl+Q"};
+        QTest::newRow("Edit") << QStringList{"&Undo|Ctrl+Z", "-", "Cu&t|Ctrl+X", "&Copy|Ctrl+C",
+                                             "&Paste|Ctrl+V"};
+        QTest::newRow("Window") << QStringList{"&Control|", "&About Quillet|", "&Description|"};
     }
 
     void theQtMenuBarShowsTheMenus() {
@@ -200,12 +201,21 @@ private slots:
                 menu = action->menu();
             }
         }
-        // Each title's first letter is its Alt key; the items' texts stay as
-        // they are.
+        // Each title's first letter is its Alt key, each item has its own
+        // letter in the menu; the texts the program gave stay as they are.
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&Window"}));
         QCOMPARE(::Menu()->Lookup("FileMenu")->Value, String("File"));
+        QCOMPARE(::Menu()->Lookup("EditCut")->Value, String("Cut"));
         QVERIFY(menu);
         QCOMPARE(Shown(*menu), shown);
+        QSet<QKeySequence> keys;
+        for (const QAction* action : menu->actions()) {
+            if (!action->isSeparator()) {
+                keys << QKeySequence::mnemonic(action->text());
+            }
+        }
+        QVERIFY(!keys.contains(QKeySequence()));
+        QCOMPARE(keys.size(), menu->actions().size() - (shown.contains("-") ? 1 : 0));
     }
 
     void itemAccessorsNeedAMenuBar() {

@@ -101,7 +101,7 @@ public:
     QAction* Action(const QString& text) const {
         for (QAction* menu : Widget()->findChild<QMenuBar*>()->actions()) {
             for (QAction* action : menu->menu()->actions()) {
-                if (action->text() == text) {
+                if (ShownText(*action) == text) {
                     return action;
                 }
             }
@@ -110,7 +110,7 @@ public:
     }
     QMenu* Menu(const QString& title) const {
         for (QAction* menu : Widget()->findChild<QMenuBar*>()->actions()) {
-            if (menu->text() == '&' + title) {
+            if (ShownText(*menu) == title) {
                 return menu->menu();
             }
         }
@@ -342,37 +342,93 @@ private slots:
         QCOMPARE(quits, 0);
     }
 
-    // Alt with a menu's first letter opens it, F10 the first menu; the titles
-    // as the program gave them are unchanged.
+    // Alt with a menu's first letter opens it, F10 the first menu, Alt alone
+    // the menu bar; the titles as the program gave them are unchanged. One
+    // Escape closes the menu and hands the keys back to the field.
     void menusOpenFromTheKeyboard_data() {
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QKeySequence>("keys");
         QTest::addColumn<QString>("menu");
-        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "File";
-        QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier) << "Edit";
-        QTest::newRow("Alt+W") << int(Qt::Key_W) << int(Qt::AltModifier) << "Window";
-        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "File";
+        QTest::newRow("Alt+F") << QKeySequence(Qt::ALT | Qt::Key_F) << "File";
+        QTest::newRow("Alt+E") << QKeySequence(Qt::ALT | Qt::Key_E) << "Edit";
+        QTest::newRow("Alt+W") << QKeySequence(Qt::ALT | Qt::Key_W) << "Window";
+        QTest::newRow("F10") << QKeySequence(Qt::Key_F10) << "File";
+        QTest::newRow("Alt, Right, Down")
+            << QKeySequence(Qt::Key_Alt, Qt::Key_Right, Qt::Key_Down) << "Edit";
     }
 
     void menusOpenFromTheKeyboard() {
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
+        QFETCH(QKeySequence, keys);
         QFETCH(QString, menu);
         auto bar = NewMenuBar();
         auto window = Open(bar);
         window->enables = {"EditCopy"};
-        window->Control("Field")->setFocus();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
-                        Qt::KeyboardModifiers(modifiers));
+        QWidget* field = window->Control("Field");
+        field->setFocus();
+        for (int i = 0; i < keys.count(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), keys[i].key(),
+                            keys[i].keyboardModifiers());
+        }
         QTRY_COMPARE(QApplication::activePopupWidget(), window->Menu(menu));
         // Opened as with the mouse: the items enabled as the window says.
         QCOMPARE(window->enablings, 1);
         QVERIFY(window->Action("Copy")->isEnabled());
-        window->Menu(menu)->close();
         QCOMPARE(bar->Child("FileMenu")->Value, String("File"));
-        // The field took none of the keys.
+
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(QApplication::focusWidget(), field);
+        QVERIFY(!window->Widget()->findChild<QMenuBar*>()->activeAction());
+        QTest::keyClicks(QApplication::focusWidget(), "xyz");
+        // The field took none of the menus' keys, and the keys after Escape.
         QCOMPARE(std::dynamic_pointer_cast<TextField>(window->ControlByName("Field"))->Text(),
-                 String());
+                 String("xyz"));
+    }
+
+    // Each title and item has an underlined letter, unique within its menu,
+    // that chooses it: the editing items the ones Linux desktops give them,
+    // the others their first free letter, at a word's start where there is
+    // one. The texts the program gave stay as they are.
+    void accessKeysAreUniqueWithinEachMenu_data() {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("shown");
+        // "Name=Text" gives an item its name; plain items are named after
+        // their place.
+        QTest::newRow("first letters")
+            << QStringList{"Close", "Quit"} << QStringList{"&Close", "&Quit"};
+        QTest::newRow("the editing items")
+            << QStringList{"EditUndo=Undo", "EditCut=Cut", "EditCopy=Copy", "EditPaste=Paste"}
+            << QStringList{"&Undo", "Cu&t", "&Copy", "&Paste"};
+        QTest::newRow("a usual letter is kept for its item")
+            << QStringList{"Tools", "EditCut=Cut"} << QStringList{"T&ools", "Cu&t"};
+        QTest::newRow("a taken first letter") << QStringList{"Open", "Open Recent", "Oslo"}
+                                              << QStringList{"&Open", "Open &Recent", "O&slo"};
+        QTest::newRow("an ampersand") << QStringList{"R&D", "Run"} << QStringList{"&R&&D", "R&un"};
+        QTest::newRow("no free letter")
+            << QStringList{"Ab", "Ba", "AB"} << QStringList{"&Ab", "&Ba", "AB"};
+    }
+
+    void accessKeysAreUniqueWithinEachMenu() {
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, shown);
+        auto bar = std::make_shared<MenuBar>();
+        Add(*bar, std::make_shared<MenuItem>(), "TheMenu", "Menu", false);
+        for (int i = 0; i < items.size(); ++i) {
+            const QStringList nameAndText = items[i].split('=');
+            const String name =
+                nameAndText.size() == 2 ? nameAndText[0].toStdString() : "Item" + std::to_string(i);
+            Add(*bar->Child("TheMenu"), std::make_shared<MenuItem>(), name,
+                nameAndText.back().toStdString(), true);
+        }
+        auto window = Open(bar);
+        QStringList texts;
+        for (const QAction* action : window->Menu("Menu")->actions()) {
+            texts << action->text();
+        }
+        QCOMPARE(texts, shown);
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(QString::fromStdString(bar->Child("TheMenu")->Children()[i]->Value),
+                     items[i].split('=').back());
+        }
     }
 
     void aFocusedTextControlDoesItsOwnEditingFirst_data() {
@@ -462,6 +518,22 @@ private slots:
         int quitsSeen = -1;
         QTimer::singleShot(0, [&quitsSeen, this] {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::ControlModifier);
+            quitsSeen = quits;
+            Quit(0);
+        });
+        RuntimeRun();
+        QCOMPARE(quitsSeen, 1);
+        QCOMPARE(RuntimeExit(), 0);
+    }
+
+    // Alt+F, then the Quit item's letter.
+    void altFThenQQuits() {
+        auto window = Open(NewMenuBar());
+        window->Control("Field")->setFocus();
+        int quitsSeen = -1;
+        QTimer::singleShot(0, [&quitsSeen, &window, this] {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+            QTest::keyClick(window->Menu("File"), Qt::Key_Q);
             quitsSeen = quits;
             Quit(0);
         });

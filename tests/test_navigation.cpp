@@ -31,7 +31,7 @@ QMap<QString, bool> EnabledItems(Window& window, const QString& menuTitle) {
     if (QMenu* menu = Open(window, menuTitle)) {
         for (QAction* item : menu->actions()) {
             if (!item->isSeparator()) {
-                enabled[item->text()] = item->isEnabled();
+                enabled[ShownText(*item)] = item->isEnabled();
             }
         }
         menu->close();

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 Q_DECLARE_METATYPE(String)
@@ -52,6 +53,17 @@ PropertyTable With(PropertyTable table, const Property& changed) {
         }
     }
     return table;
+}
+
+// The sides of the squares the window's icon is drawn at, smallest first:
+// the program's icon comes at 48, 128 and 256 pixels.
+QList<int> IconSizes(const QWidget* frame) {
+    QList<int> sides;
+    for (const QSize size : frame->windowIcon().availableSizes()) {
+        sides << (size.width() == size.height() ? size.width() : -1);
+    }
+    std::sort(sides.begin(), sides.end());
+    return sides;
 }
 
 // A window that notes its events; it fails in the step named failIn.
@@ -355,6 +367,7 @@ private slots:
         QVERIFY(window->ContentArea()->autoFillBackground());
         QCOMPARE(window->ContentArea()->palette().color(QPalette::Window), QColor(177, 207, 230));
         QVERIFY(frame->findChild<QMenuBar*>()->isVisible());
+        QCOMPARE(IconSizes(frame), (QList<int>{48, 128, 256}));
     }
 
     void aResizeableDialogKeepsItsLimitsAndIsNeverModal() {
@@ -371,6 +384,7 @@ private slots:
         QCOMPARE(frame->minimumSize(), QSize(64, 64));
         QCOMPARE(frame->maximumSize(), QSize(1000, 1000));
         QVERIFY(!frame->findChild<QMenuBar*>()->isVisible());
+        QCOMPARE(IconSizes(frame), (QList<int>{48, 128, 256}));
     }
 
     void keysAndPressesNoControlTakesReachTheWindow_data() {

@@ -63,9 +63,9 @@ const char* const lines[] = {
     "",
     "Operation of Quillet Program",
     "The example below comes from a published confirmatory factor analysis (cited under "
-    "References, with its page numbers) of 15 observed variables with 5 first-order factors and 1 "
-    "second-order factor. To try it, enter 15 variables and 5 factors, copy the two matrices below "
-    "into their fields and click 'Calculate'.",
+    "References) of 15 observed variables with 5 first-order factors and 1 second-order factor. "
+    "To try it, enter 15 variables and 5 factors, copy the two matrices below into their fields "
+    "and click 'Calculate'.",
     "",
     "The first-order pattern matrix (P1):",
     ".83\t.00\t.00\t.00\t.00",

@@ -98,6 +98,12 @@ template <typename W> std::shared_ptr<W> Live(const String& fullName) {
     return std::static_pointer_cast<W>(GetImplicitWindow(fullName));
 }
 
+// A menu's or an item's text as the user reads it, without the mark of its
+// access key.
+inline QString ShownText(const QAction& action) {
+    return action.text().remove('&');
+}
+
 // Opens the menu of that title in the window's menu bar, as the user does, and
 // hands it over open; null when there is no such menu.
 inline QMenu* Open(Window& window, const QString& menuTitle) {
@@ -106,8 +112,7 @@ inline QMenu* Open(Window& window, const QString& menuTitle) {
         return nullptr;
     }
     for (QAction* title : bar->actions()) {
-        // Without the mark of the title's Alt key.
-        if (title->text().remove('&') == menuTitle && title->menu()) {
+        if (ShownText(*title) == menuTitle && title->menu()) {
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
             return QTest::qWaitForWindowExposed(title->menu()) ? title->menu() : nullptr;
         }
@@ -118,7 +123,7 @@ inline QMenu* Open(Window& window, const QString& menuTitle) {
 inline QAction* ItemOf(QMenu& menu, const QString& itemText) {
     const QList<QAction*> items = menu.actions();
     const auto found = std::find_if(items.begin(), items.end(),
-                                    [&](QAction* item) { return item->text() == itemText; });
+                                    [&](QAction* item) { return ShownText(*item) == itemText; });
     return found == items.end() ? nullptr : *found;
 }
 

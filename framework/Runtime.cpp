@@ -34,6 +34,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -66,13 +67,13 @@ struct RuntimeState {
     bool failed = false;
 };
 
-const char kOutOfMemory[] =
-    "The computer ran out of memory for this action, so Quillet stopped it.";
-
 RuntimeState& State() {
     static RuntimeState state;
     return state;
 }
+
+const char kOutOfMemory[] =
+    "The computer ran out of memory for this action, so Quillet stopped it.";
 
 // A failure's class name and message, as the messages about it name them.
 struct Description {
@@ -299,7 +300,9 @@ void UnhandledException(std::exception_ptr exception) {
                      failure.message.c_str());
         state.failed = true;
         if (HasDisplay()) {
-            ShowFailure("Quillet could not start.\n\n" + failure.message, failure);
+            ShowFailure("Quillet could not start." +
+                            (failure.message.empty() ? "" : "\n\n" + failure.message),
+                        failure);
         }
         return;
     }

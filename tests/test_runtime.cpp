@@ -51,6 +51,7 @@ public:
                 for (const QLabel* label : box->findChildren<QLabel*>()) {
                     if (label->text() == box->text()) {
                         texts.push_back(box->text());
+                        details.push_back(box->detailedText());
                         plain.push_back(label->textFormat() == Qt::PlainText);
                     }
                 }
@@ -61,6 +62,7 @@ public:
     }
 
     QStringList texts;
+    QStringList details;
     QList<bool> plain;
 
 private:
@@ -231,8 +233,11 @@ private slots:
         QCOMPARE(boxes.texts.size(), 3);
         QCOMPARE(boxes.texts[0], shown);
         QCOMPARE(boxes.texts[1], shown);
+        // The library's failure: its message for people, its class only behind Show Details.
         QVERIFY2(boxes.texts[2].contains("'" + shown + "' is not a number"),
                  qPrintable(boxes.texts[2]));
+        QVERIFY2(!boxes.texts[2].contains("BadArgumentException"), qPrintable(boxes.texts[2]));
+        QCOMPARE(boxes.details[2], "Kind of failure: BadArgumentException");
         QCOMPARE(boxes.plain, (QList<bool>{true, true, true}));
         window.reset();
         CloseAllWindows();

@@ -8,7 +8,7 @@ build=$1
 . "$(dirname "$0")/program.sh"
 work=$(mktemp -d)
 manager=
-trap 'stop_quillet; [ -n "$manager" ] && kill -CONT "$manager" && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_quillet; [ -n "$manager" ] && { kill -KILL "$manager"; wait "$manager"; } 2>/dev/null; rm -rf "$work"' EXIT
 
 # Starts the stand-in clipboard manager, its output into $work/manager.
 start_manager() {
@@ -32,6 +32,10 @@ start_and_copy() {
   xdotool mousemove --window "$main" 150 $((HEIGHT - 560 + 370)) click 1
   xdotool type "$1"
   xdotool key ctrl+a ctrl+c
+  # Quillet handles keys in order: once the File menu that Alt+F opens is shown, the copy is done.
+  xdotool key alt+f
+  menu=$(visible_window "$main") || fail "the File menu did not open"
+  xdotool key Escape
 }
 
 # Waits for Quillet to end (30 s at most) and sets status to its status.

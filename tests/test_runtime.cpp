@@ -180,8 +180,9 @@ private slots:
         QCOMPARE(RuntimeExit(), 0);
     }
 
-    // Out of memory in the middle of Calculate: the action ends with the
-    // message, the window keeps every field, and the next Calculate works.
+    // Out of memory in the middle of Calculate (here as its message is about
+    // to show): the action ends with the out-of-memory box, the window keeps
+    // every field, and the next Calculate works.
     void runningOutOfMemoryInAnActionKeepsTheFields() {
         StartProgram();
         std::shared_ptr<class ControlWnd> window = ControlWnd();

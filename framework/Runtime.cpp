@@ -12,28 +12,46 @@
 // - during start-up (RuntimeBeginStartup to RuntimeEndStartup) start-up has
 //   failed: the failure is written on standard error and shown in a box, the
 //   event loop never starts and the exit status is 1;
-// - otherwise a critical box names it, and the program goes on.
+// - otherwise a critical box shows its message, with its class in the box's
+//   details, and the program goes on; running out of memory is said in plain
+//   words.
 // A failure raised by that handling itself is written on standard error (and
-// fails start-up while it lasts); nothing reaches Qt.
+// fails start-up while it lasts). Qt delivers every event through
+// RuntimeDispatch too (RuntimeApplication), so nothing reaches Qt.
+//
+// SIGTERM, SIGINT and SIGHUP quit the way File > Quit does: the signal handler
+// only writes the signal's number into a pipe, which the event loop reads.
 #include "Runtime.h"
 
 #include "Application.h"
+#include "RuntimeApplication.h"
 #include "Window.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QSocketNotifier>
 #include <QThread>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
 struct RuntimeState {
     // The Qt application object, when the runtime made it.
-    std::unique_ptr<QApplication> application;
+    std::unique_ptr<RuntimeApplication> application;
     std::vector<RuntimeClass> classes;
     std::vector<FileType> fileTypes;
     bool supportsHiDPI = false;
@@ -54,6 +72,9 @@ RuntimeState& State() {
     return state;
 }
 
+const char kOutOfMemory[] =
+    "The computer ran out of memory for this action, so Quillet stopped it.";
+
 // A failure's class name and message, as the messages about it name them.
 struct Description {
     String className;
@@ -65,6 +86,8 @@ Description Describe(std::exception_ptr exception) {
         std::rethrow_exception(exception);
     } catch (const RuntimeException& error) {
         return {error.ClassName(), error.Message};
+    } catch (const std::bad_alloc&) {
+        return {"std::bad_alloc", kOutOfMemory};
     } catch (const std::exception& error) {
         return {"std::exception", error.what()};
     } catch (...) {
@@ -77,21 +100,130 @@ bool HasDisplay() {
            QGuiApplication::platformName() != QLatin1String("minimal");
 }
 
-// The message first, in the user's words; the kind of failure below it.
-void ShowCritical(const String& text, const String& detail) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Quillet"), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.setInformativeText(QString::fromStdString(detail));
+// A modal box with the text. Text can come from the user (a pasted value in a
+// library's message), so it is never read as markup.
+void ShowBox(QMessageBox::Icon icon, const String& text, const String& detail = {}) {
+    QMessageBox box(icon, QStringLiteral("Quillet"), QString::fromStdString(text), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    if (!detail.empty()) {
+        box.setDetailedText(QString::fromStdString(detail));
+    }
     box.exec();
 }
 
-// Qt aborts when it finds no display and advises reinstalling the program;
-// this is the plain reason instead.
+// The message for people; the class, a developer's word, only under Show Details.
+void ShowFailure(const String& text, const Description& failure) {
+    ShowBox(QMessageBox::Critical, text, "Kind of failure: " + failure.className);
+}
+
+bool XDisplayAnswers() {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// WAYLAND_DISPLAY names a socket in XDG_RUNTIME_DIR, or gives its full path.
+bool WaylandDisplayAnswers(const QByteArray& name) {
+    const QByteArray path = name.startsWith('/') ? name : qgetenv("XDG_RUNTIME_DIR") + '/' + name;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(path.size()) >= sizeof address.sun_path) {
+        return false;
+    }
+    std::copy(path.begin(), path.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool answers = socket >= 0 && ::connect(socket, reinterpret_cast<sockaddr*>(&address),
+                                                  sizeof address) == 0;
+    if (socket >= 0) {
+        close(socket);
+    }
+    return answers;
+}
+
+// Qt aborts when its display does not answer, and advises reinstalling the
+// program; this is the plain reason instead. Platforms other than X11 and
+// Wayland (offscreen, say) are Qt's to judge.
 void EndUnlessDisplayIsThere() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray x = qgetenv("DISPLAY");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    if (platform.isEmpty() && x.isEmpty() && wayland.isEmpty()) {
         std::fputs("Quillet needs a graphical display (X11 or Wayland); none was found\n", stderr);
         std::exit(1);
+    }
+    const bool tryX = platform.isEmpty() ? !x.isEmpty() : platform.contains("xcb");
+    const bool tryWayland = platform.isEmpty() ? !wayland.isEmpty() : platform.contains("wayland");
+    // Wayland's own default when the variable is not set.
+    const QByteArray waylandName = wayland.isEmpty() ? "wayland-0" : wayland;
+    if ((!tryX && !tryWayland) || (tryX && XDisplayAnswers()) ||
+        (tryWayland && WaylandDisplayAnswers(waylandName))) {
+        return;
+    }
+    QByteArrayList tried;
+    if (tryWayland) {
+        tried.append("the Wayland display \"" + waylandName + '"');
+    }
+    if (tryX) {
+        tried.append(x.isEmpty() ? "an X display (DISPLAY is not set)"
+                                 : "the X display \"" + x + '"');
+    }
+    std::fprintf(stderr, "Quillet cannot reach %s: no display answers there\n",
+                 tried.join(" or ").constData());
+    std::exit(1);
+}
+
+// The signals that end the program as Quit does, and the pipe from their
+// handler to the event loop.
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP};
+int signalPipe[2] = {-1, -1};
+// The first signal's number, while the program shuts down on it.
+volatile std::sig_atomic_t endingSignal = 0;
+
+extern "C" void OnEndingSignal(int number) {
+    if (endingSignal) {
+        // A second signal while shutting down: the user will not wait.
+        std::signal(number, SIG_DFL);
+        std::raise(number);
+        return;
+    }
+    endingSignal = number;
+    const int savedErrno = errno;
+    const char byte = char(number);
+    [[maybe_unused]] const ssize_t written = write(signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// Quits on the signal's number read from the pipe: with status 130 after an
+// interrupt (Ctrl+C), as shells expect, with 0 after the others, which ask
+// for an ordinary end.
+void QuitOnEndingSignal() {
+    char byte = 0;
+    if (read(signalPipe[0], &byte, 1) == 1) {
+        Quit(byte == SIGINT ? 130 : 0);
+    }
+}
+
+// Installed once; a fresh runtime starts with no signal received.
+void WatchEndingSignals() {
+    static QPointer<QSocketNotifier> notifier;
+    endingSignal = 0;
+    if (notifier) {
+        return;
+    }
+    if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        std::perror("quillet: signals will end the program at once");
+        return;
+    }
+    notifier =
+        new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, QuitOnEndingSignal);
+    struct sigaction action {};
+    action.sa_handler = OnEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int number : kEndingSignals) {
+        sigaction(number, &action, nullptr);
     }
 }
 
@@ -168,12 +300,19 @@ void UnhandledException(std::exception_ptr exception) {
                      failure.message.c_str());
         state.failed = true;
         if (HasDisplay()) {
-            ShowCritical("Quillet could not start.", failure.className + ": " + failure.message);
+            ShowFailure("Quillet could not start." +
+                            (failure.message.empty() ? "" : "\n\n" + failure.message),
+                        failure);
         }
         return;
     }
-    ShowCritical(failure.message.empty() ? "Something went wrong." : failure.message,
-                 "(" + failure.className + ")");
+    ShowFailure(failure.message.empty() ? "Something went wrong." : failure.message, failure);
+}
+
+bool RuntimeApplication::notify(QObject* receiver, QEvent* event) {
+    bool result = false;
+    RuntimeDispatch([&] { result = QApplication::notify(receiver, event); });
+    return result;
 }
 
 std::vector<RuntimeClass> FrameworkClasses() {
@@ -193,8 +332,9 @@ void RuntimeInit(int& argc, char** argv) {
     RuntimeTrace("RuntimeInit");
     if (!QApplication::instance()) {
         EndUnlessDisplayIsThere();
-        State().application = std::make_unique<QApplication>(argc, argv);
+        State().application = std::make_unique<RuntimeApplication>(argc, argv);
     }
+    WatchEndingSignals();
     // The name the desktop shows: as the title of an untitled window (the
     // About window), and after the title of a window named otherwise.
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillet"));
@@ -362,9 +502,7 @@ void Quit(int exitCode) {
 void MsgBox(const String& text) {
     CheckMainThread();
     RuntimeTrace("MsgBox");
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Quillet"), QString::fromStdString(text),
-                    QMessageBox::Ok);
-    box.exec();
+    ShowBox(QMessageBox::NoIcon, text);
 }
 
 void Beep() {

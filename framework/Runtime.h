@@ -29,8 +29,10 @@ struct RuntimeClass {
 std::vector<RuntimeClass> FrameworkClasses();
 
 // Brings the runtime up: a fresh state and the Qt application object. Where
-// there is no display to show windows on, it says so on standard error and
-// ends the process with status 1.
+// there is no display to show windows on, or the one named does not answer,
+// it says so in one line on standard error and ends the process with status 1.
+// From here on SIGTERM and SIGHUP quit with status 0, and SIGINT with 130, the
+// way Quit does; a second of them while the program quits ends it at once.
 void RuntimeInit(int& argc, char** argv);
 // Registers the classes in the given order and runs their initialisers.
 void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes);
@@ -70,8 +72,9 @@ void RuntimeDispatch(const std::function<void()>& handler) noexcept;
 // The handling of an exception that nobody caught. EndException and
 // ThreadEndException end quietly; any other is offered to the application
 // object's UnhandledException event, then gets the default handling: a
-// critical message box naming its class and message, after which the program
-// goes on, or during start-up a failed start-up (see RuntimeBeginStartup).
+// critical message box with its message (running out of memory said in plain
+// words) and its class behind the box's details, after which the program goes
+// on, or during start-up a failed start-up (see RuntimeBeginStartup).
 void UnhandledException(std::exception_ptr exception);
 
 // The application object.
@@ -103,7 +106,8 @@ void RuntimeTrace(const String& step);
 // Requests the application to quit with the exit code; returns at once. A
 // second request while quitting does no harm.
 void Quit(int exitCode = 0);
-// A modal message box with the text; returns when the user dismisses it.
+// A modal message box with the text, shown as it is, never read as markup;
+// returns when the user dismisses it.
 void MsgBox(const String& text);
 // The system alert sound.
 void Beep();

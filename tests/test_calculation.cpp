@@ -424,7 +424,7 @@ private slots:
         enter("4", "2", "1e300 1\r1 1\r1 1\r1 1", "1e300\r1");
         BoxWatcher boxes;
         click(window->CalculateBtn());
-        QCOMPARE(boxes.details, QStringList{"(OverflowOrUnderflowException)"});
+        QCOMPARE(boxes.details, QStringList{"Kind of failure: OverflowOrUnderflowException"});
         QCOMPARE(window->SmatrixFld()->Text(), earlier);
         QVERIFY(window->SmatrixFld()->Visible() && window->QLtext()->Visible());
     }

@@ -1,17 +1,20 @@
 // The framework's core: text functions, quitting, the unhandled-exception
-// path, the main-thread rule and the plug-in loader.
+// path, the ending signals, the main-thread rule and the plug-in loader.
 #include "Application.h"
 #include "PluginLoader.h"
 #include "Runtime.h"
+#include "RuntimeApplication.h"
+#include "app/ControlWnd.h"
 #include "support/ProgramFixture.h"
 
-#include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <cmath>
+#include <csignal>
 #include <list>
 #include <thread>
 
@@ -26,6 +29,44 @@ public:
         return true;
     }
     std::vector<String> seen;
+};
+
+const QString kOutOfMemory =
+    "The computer ran out of memory for this action, so Quillet stopped it.";
+
+// An object whose events fail inside Qt's delivery, outside any handler of the
+// program, as Qt's own code does when memory runs out.
+class FailingObject : public QObject {
+protected:
+    bool event(QEvent*) override { throw std::bad_alloc(); }
+};
+
+// Each message box that comes up while it lives, as the user reads it: its
+// text, and whether that text was taken as markup. Dismisses the boxes.
+class ShownBoxes : public QObject {
+public:
+    ShownBoxes() {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                for (const QLabel* label : box->findChildren<QLabel*>()) {
+                    if (label->text() == box->text()) {
+                        texts.push_back(box->text());
+                        details.push_back(box->detailedText());
+                        plain.push_back(label->textFormat() == Qt::PlainText);
+                    }
+                }
+                box->done(QMessageBox::Ok);
+            }
+        });
+        timer.start(5);
+    }
+
+    QStringList texts;
+    QStringList details;
+    QList<bool> plain;
+
+private:
+    QTimer timer;
 };
 
 PluginEntry fixtureEntries[] = {
@@ -114,10 +155,122 @@ private slots:
         });
         RuntimeRun();
         QCOMPARE(after, 1);
-        QCOMPARE(boxes.texts.size(), 2);
-        QCOMPARE(boxes.texts[0], "the window is gone");
-        QCOMPARE(boxes.details[0], "(NilObjectException)");
+        // The message for people; the kind of failure only behind Show Details.
+        QCOMPARE(boxes.texts, (QStringList{"the window is gone", kOutOfMemory}));
+        QCOMPARE(boxes.details, (QStringList{"Kind of failure: NilObjectException",
+                                             "Kind of failure: std::bad_alloc"}));
         QCOMPARE(RuntimeExit(), 0);
+    }
+
+    // A failure inside Qt's own delivery of an event gets the same box, and
+    // the event loop goes on until the program quits.
+    void aFailureWhileQtDeliversAnEventEndsOnlyThatEvent() {
+        BoxWatcher boxes;
+        FailingObject failing;
+        int after = 0;
+        QTimer::singleShot(0, [&failing, &after] {
+            QEvent event(QEvent::User);
+            QCoreApplication::sendEvent(&failing, &event);
+            ++after;
+            Quit(0);
+        });
+        RuntimeRun();
+        QCOMPARE(after, 1);
+        QCOMPARE(boxes.texts, QStringList{kOutOfMemory});
+        QCOMPARE(RuntimeExit(), 0);
+    }
+
+    // Out of memory in the middle of Calculate (here as its message is about
+    // to show): the action ends with the out-of-memory box, the window keeps
+    // every field, and the next Calculate works.
+    void runningOutOfMemoryInAnActionKeepsTheFields() {
+        StartProgram();
+        std::shared_ptr<class ControlWnd> window = ControlWnd();
+        window->Nvariables()->SetText("3");
+        window->Nfactors()->SetText("2");
+        window->PmatrixFld()->SetText("1 1\r1 1\r1 1");
+        window->FmatrixFld()->SetText("1\r1");
+        bool failed = false;
+        RuntimeSetTraceHook([&failed](const String& step) {
+            if (step == "MsgBox" && !std::exchange(failed, true)) {
+                throw std::bad_alloc();
+            }
+        });
+        BoxWatcher boxes;
+        QTest::mouseClick(window->CalculateBtn()->Widget(), Qt::LeftButton);
+        QCOMPARE(boxes.texts, QStringList{kOutOfMemory});
+        QCOMPARE(window->Nvariables()->Text(), String("3"));
+        QCOMPARE(window->Nfactors()->Text(), String("2"));
+        QCOMPARE(window->PmatrixFld()->Text(), String("1 1\r1 1\r1 1"));
+        QCOMPARE(window->FmatrixFld()->Text(), String("1\r1"));
+        QTest::mouseClick(window->CalculateBtn()->Widget(), Qt::LeftButton);
+        QCOMPARE(boxes.texts, (QStringList{kOutOfMemory, "Variables must range from 4-99"}));
+        RuntimeSetTraceHook({});
+        window.reset();
+        CloseAllWindows();
+    }
+
+    // Text from the user is never read as markup: not in a message, not in a
+    // failure, not in the library's message on a pasted value.
+    void boxesShowTheirTextAsItIs_data() {
+        QTest::addColumn<String>("value");
+        QTest::newRow("heading") << String("<h1>BIG</h1>");
+        QTest::newRow("unclosed tag") << String("<b>bold</b><a");
+    }
+
+    void boxesShowTheirTextAsItIs() {
+        QFETCH(String, value);
+        StartProgram();
+        std::shared_ptr<class ControlWnd> window = ControlWnd();
+        window->Nvariables()->SetText("4");
+        window->Nfactors()->SetText("2");
+        window->PmatrixFld()->SetText("1 1\r1 " + value + "\r1 1\r1 1");
+        window->FmatrixFld()->SetText("1\r1");
+        ShownBoxes boxes;
+        MsgBox(value);
+        RuntimeDispatch([&value] { throw RuntimeException(value); });
+        QTest::mouseClick(window->CalculateBtn()->Widget(), Qt::LeftButton);
+        const QString shown = QString::fromStdString(value);
+        QCOMPARE(boxes.texts.size(), 3);
+        QCOMPARE(boxes.texts[0], shown);
+        QCOMPARE(boxes.texts[1], shown);
+        // The library's failure: its message for people, its class only behind Show Details.
+        QVERIFY2(boxes.texts[2].contains("'" + shown + "' is not a number"),
+                 qPrintable(boxes.texts[2]));
+        QVERIFY2(!boxes.texts[2].contains("BadArgumentException"), qPrintable(boxes.texts[2]));
+        QCOMPARE(boxes.details[2], "Kind of failure: BadArgumentException");
+        QCOMPARE(boxes.plain, (QList<bool>{true, true, true}));
+        window.reset();
+        CloseAllWindows();
+    }
+
+    // SIGTERM, SIGINT and SIGHUP quit as File > Quit does, also while a
+    // message box waits; an interrupt leaves status 130, as shells expect.
+    void endingSignalsQuit_data() {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("boxOpen");
+        QTest::addColumn<int>("status");
+        QTest::newRow("SIGTERM") << int(SIGTERM) << false << 0;
+        QTest::newRow("SIGHUP") << int(SIGHUP) << false << 0;
+        QTest::newRow("SIGINT") << int(SIGINT) << false << 130;
+        QTest::newRow("SIGTERM over a message box") << int(SIGTERM) << true << 0;
+    }
+
+    void endingSignalsQuit() {
+        QFETCH(int, number);
+        QFETCH(bool, boxOpen);
+        QFETCH(int, status);
+        QTimer::singleShot(0, [number, boxOpen] {
+            if (boxOpen) {
+                QTimer::singleShot(0, [number] { std::raise(number); });
+                MsgBox("waiting");
+            } else {
+                std::raise(number);
+            }
+        });
+        RuntimeRun();
+        QVERIFY(!RuntimeIsRunning());
+        QCOMPARE(RuntimeExit(), status);
     }
 
     void theApplicationMayHandleAFailureItself() {
@@ -224,5 +377,11 @@ private slots:
     }
 };
 
-QTEST_MAIN(RuntimeTest)
+// The runtime's own application object, which the program runs under.
+int main(int argc, char** argv) {
+    RuntimeApplication application(argc, argv);
+    RuntimeTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_runtime.moc"

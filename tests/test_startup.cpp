@@ -301,20 +301,42 @@ private slots:
     void theProgramSaysWhyItCannotStart_data() {
         QTest::addColumn<bool>("withLibrary");
         QTest::addColumn<QStringList>("unset");
+        // NAME=value
+        QTest::addColumn<QStringList>("set");
         QTest::addColumn<QStringList>("error");
         // The program alone, in a tree of its own: a library installed
         // elsewhere on the machine must not be found instead.
-        QTest::newRow("no matrix library") << false << QStringList{}
+        QTest::newRow("no matrix library") << false << QStringList{} << QStringList{}
                                            << QStringList{"start-up failed", "libMatrixPlugin64.so",
                                                           "could not be loaded", "it is not in"};
+        // Displays that do not answer: one line, naming the display.
+        const QStringList noDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
         QTest::newRow("no display")
-            << true << QStringList{"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}
+            << true << noDisplay << QStringList{}
             << QStringList{"Quillet needs a graphical display (X11 or Wayland); none was found\n"};
+        QTest::newRow("closed X display")
+            << true << noDisplay << QStringList{"DISPLAY=:7349"}
+            << QStringList{
+                   "Quillet cannot reach the X display \":7349\": no display answers there\n"};
+        QTest::newRow("unknown X host")
+            << true << noDisplay << QStringList{"DISPLAY=notahost.invalid:0"}
+            << QStringList{"Quillet cannot reach the X display \"notahost.invalid:0\": no display "
+                           "answers there\n"};
+        QTest::newRow("X asked for, DISPLAY not set")
+            << true << noDisplay << QStringList{"QT_QPA_PLATFORM=xcb"}
+            << QStringList{"Quillet cannot reach an X display (DISPLAY is not set): no display "
+                           "answers there\n"};
+        QTest::newRow("closed Wayland and X displays")
+            << true << noDisplay
+            << QStringList{"DISPLAY=:7349", "WAYLAND_DISPLAY=no-such-wayland-display"}
+            << QStringList{"Quillet cannot reach the Wayland display \"no-such-wayland-display\" "
+                           "or the X display \":7349\": no display answers there\n"};
     }
 
     void theProgramSaysWhyItCannotStart() {
         QFETCH(bool, withLibrary);
         QFETCH(QStringList, unset);
+        QFETCH(QStringList, set);
         QFETCH(QStringList, error);
         QTemporaryDir tree;
         QString program = QCoreApplication::applicationDirPath() + "/quillet";
@@ -327,6 +349,9 @@ private slots:
         for (const QString& name : unset) {
             environment.remove(name);
         }
+        for (const QString& variable : set) {
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        }
         QProcess process;
         process.setProcessEnvironment(environment);
         process.start(program, {});
@@ -336,6 +361,9 @@ private slots:
         const QString written = QString::fromUtf8(process.readAllStandardError());
         for (const QString& part : error) {
             QVERIFY2(written.contains(part), qPrintable(written));
+        }
+        if (withLibrary) {
+            QCOMPARE(written, error.join(QString()));
         }
     }
 };

@@ -53,7 +53,7 @@ public:
         connect(&timer, &QTimer::timeout, this, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts.push_back(box->text());
-                details.push_back(box->informativeText());
+                details.push_back(box->detailedText());
                 box->done(QMessageBox::Ok);
             }
         });
@@ -62,7 +62,7 @@ public:
 
     // The text of each box, in order.
     QStringList texts;
-    // The informative text under each.
+    // The details of each, behind Show Details.
     QStringList details;
 
 private:

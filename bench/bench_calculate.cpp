@@ -150,6 +150,10 @@ QString MatrixTextOfSize(std::size_t bytes, char lineEnd = '\n') {
 // Ctrl+V of the clipboard's text into the empty editor, each time anew.
 void PasteIntoEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text) {
     WaitUntilShown(editor);
+    // The first paste meets the font's glyphs for the first time.
+    QApplication::clipboard()->setText(text.left(1000));
+    editor->paste();
+    QApplication::processEvents();
     QApplication::clipboard()->setText(text);
     for (auto _ : state) {
         state.PauseTiming();
@@ -190,7 +194,10 @@ void BM_PasteOneLineIntoBareEditor(benchmark::State& state) {
     std::shared_ptr<class ControlWnd> window = ControlWnd();
     auto* area = static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget());
     QPlainTextEdit bare;
-    bare.setFont(area->font());
+    // Qt's defaults otherwise: it shapes its text.
+    QFont font = area->font();
+    font.setStyleStrategy(QFont::PreferDefault);
+    bare.setFont(font);
     bare.setLineWrapMode(area->lineWrapMode());
     bare.setWordWrapMode(area->wordWrapMode());
     bare.setTabStopDistance(area->tabStopDistance());

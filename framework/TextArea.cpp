@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 namespace {
@@ -123,6 +124,23 @@ std::string Megabytes(qsizetype length) {
     return text;
 }
 
+// Qt's text engine does not survive running out of memory half-way through
+// an edit. The memory an insertion takes is reserved and let go first, so
+// that a shortage ends the paste before anything changes. Measured, a text
+// takes some 30 bytes a character in the document with its lines, and its
+// longest line some 50 more a character to lay out.
+void CheckRoomFor(const QString& text, qsizetype length, qsizetype lineSoFar) {
+    qsizetype longest = 0;
+    qsizetype line = lineSoFar;
+    for (const QChar c : text) {
+        line = c == '\n' || c == '\r' || c == QChar::ParagraphSeparator ? 0 : line + 1;
+        longest = std::max(longest, line);
+    }
+    // Read through a volatile, the reservation is not optimised away.
+    void* volatile room = ::operator new(std::size_t(length) * 32 + std::size_t(longest) * 64);
+    ::operator delete(room);
+}
+
 // The editor of a text area. It pastes and drops in the program's code, so
 // that a failure there (out of memory, say) ends that one action with its
 // message and leaves the text as it was.
@@ -150,6 +168,7 @@ private:
                    " MB. The area is unchanged.");
             return;
         }
+        CheckRoomFor(text, length, cursor.block().length());
         insertPlainText(text);
         ensureCursorVisible();
     }

@@ -63,17 +63,17 @@ void ApplyFixedPitch(QPlainTextEdit& area) {
 bool AllInFormat(const QTextDocument& document, const QTextCharFormat& format) {
     // Plain text shares one format index: compare formats only where it changes.
     int checked = -1;
-    const auto inFormat = [&checked, &format](int index, const QTextCharFormat& own) {
-        const bool same = index == checked || own == format;
-        checked = index;
+    const auto inFormat = [&checked, &format](const auto& part) {
+        const bool same = part.charFormatIndex() == checked || part.charFormat() == format;
+        checked = part.charFormatIndex();
         return same;
     };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (!inFormat(block.charFormatIndex(), block.charFormat())) {
+        if (!inFormat(block)) {
             return false;
         }
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-            if (!inFormat(it.fragment().charFormatIndex(), it.fragment().charFormat())) {
+            if (!inFormat(it.fragment())) {
                 return false;
             }
         }

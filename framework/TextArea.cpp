@@ -88,13 +88,13 @@ bool AllInFormat(const QTextDocument& document, const QTextCharFormat& format) {
 // modified. False, with the area untouched, for any other text.
 bool AppendRest(QPlainTextEdit& area, const QString& text) {
     QTextDocument& document = *area.document();
-    const QString current = document.toRawText();
-    if (current.isEmpty() || text.size() <= current.size() ||
-        !AllInFormat(document, area.textCursor().charFormat())) {
+    const qsizetype length = document.characterCount() - 1;
+    if (length == 0 || text.size() <= length) {
         return false;
     }
-    QString start = text.left(current.size());
-    if (start.replace('\n', QChar::ParagraphSeparator) != current) {
+    QString start = text.left(length);
+    if (start.replace('\n', QChar::ParagraphSeparator) != document.toRawText() ||
+        !AllInFormat(document, area.textCursor().charFormat())) {
         return false;
     }
     // At the start, the cursor stays clear of the text added at the end.
@@ -104,7 +104,7 @@ bool AppendRest(QPlainTextEdit& area, const QString& text) {
     document.setUndoRedoEnabled(false);
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    end.insertText(text.sliced(current.size()));
+    end.insertText(text.sliced(length));
     document.setUndoRedoEnabled(undo);
     document.setModified(false);
     // setPlainText tells of the cursor even where it was at the start already.

@@ -150,7 +150,7 @@ QString MatrixTextOfSize(std::size_t bytes, char lineEnd = '\n') {
 // Ctrl+V of the clipboard's text into the empty editor, each time anew.
 void PasteIntoEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text) {
     WaitUntilShown(editor);
-    // The first paste meets the font's glyphs for the first time.
+    // A short paste first, so that loading the font's glyphs is not timed.
     QApplication::clipboard()->setText(text.left(1000));
     editor->paste();
     QApplication::processEvents();

@@ -395,6 +395,10 @@ private slots:
         QApplication::clipboard()->setText(".5");
         area->paste();
         QCOMPARE(area->toPlainText(), ".5");
+        // The failed paste left no step to undo.
+        area->undo();
+        QCOMPARE(area->toPlainText(), ".83\t.07");
+        QVERIFY(!area->document()->isUndoAvailable());
     }
 
     void labelsAndButtonsShowTheirTexts() {

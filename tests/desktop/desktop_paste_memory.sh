@@ -13,6 +13,7 @@ if grep -q '^QUILLET_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "SKIP: an address-space limit does not work under the sanitizers"
   exit 0
 fi
+command -v xclip >/dev/null || fail "xclip is missing (apt-get install -y xclip)"
 work=$(mktemp -d)
 server=
 trap 'stop_quillet; [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT

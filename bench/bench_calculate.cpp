@@ -1,8 +1,10 @@
-// One Calculate through the real main window (offscreen): 99 variables by 10
-// factors times 10 x 1, from the button's click to the result text set;
-// beside it the widget text reads and writes that the action makes, and the
-// action's own work without the widgets. Then what a user feels of a big
-// paste: the text area's own paste from the clipboard.
+// One Calculate through the real main window, shown on the (offscreen)
+// screen: 99 variables by 10 factors times 10 x 1, from the button's click to
+// the result text set, and once more with the repaint that follows; beside it
+// the widget text reads and writes that the action makes, one write of the
+// result into the bare editor, and the action's own work without the widgets.
+// Then what a user feels of a big paste: the text area's own paste from the
+// clipboard, in rows and on one line, beside a bare editor set up alike.
 #include "Runtime.h"
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
@@ -10,7 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -32,28 +36,48 @@ String Loadings(int rows, int columns, unsigned seed) {
     return text;
 }
 
-// The main window with the 99 x 10 case typed in. The window registry keeps
-// it alive, so the runtime's finalisers release it before Qt shuts down.
+// Turns the event loop until the window is on screen.
+void WaitUntilShown(QWidget* widget) {
+    const auto shown = [widget] {
+        const QWindow* window = widget->window()->windowHandle();
+        return window && window->isExposed() && widget->isVisible();
+    };
+    while (!shown()) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QApplication::processEvents();
+}
+
+// The main window with the 99 x 10 case typed in, on screen, after one
+// Calculate has shown the result area. The window registry keeps it alive,
+// so the runtime's finalisers release it before Qt shuts down.
 std::shared_ptr<class ControlWnd> FilledWindow() {
     std::shared_ptr<class ControlWnd> window = ControlWnd();
     window->Nvariables()->SetText("99");
     window->Nfactors()->SetText("10");
     window->PmatrixFld()->SetText(Loadings(99, 10, 1));
     window->FmatrixFld()->SetText(Loadings(10, 1, 2));
+    WaitUntilShown(window->Widget());
+    static_cast<QPushButton*>(window->CalculateBtn()->Widget())->click();
+    QApplication::processEvents();
     return window;
 }
 
+// state.range(0): 1 to include the repaint that the click sets off.
 void BM_Calculate(benchmark::State& state) {
     std::shared_ptr<class ControlWnd> window = FilledWindow();
     auto* button = static_cast<QPushButton*>(window->CalculateBtn()->Widget());
     for (auto _ : state) {
         button->click();
+        if (state.range(0)) {
+            QApplication::processEvents();
+        }
     }
     if (window->SmatrixFld()->Text().size() < 99 * 2) {
         state.SkipWithError("no result");
     }
 }
-BENCHMARK(BM_Calculate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Calculate)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The reads and writes of the widgets' texts that one Calculate makes.
 void BM_WidgetTextUpdates(benchmark::State& state) {
@@ -66,11 +90,33 @@ void BM_WidgetTextUpdates(benchmark::State& state) {
         benchmark::DoNotOptimize(window->FmatrixFld()->Text());
         benchmark::DoNotOptimize(window->PmatrixFld()->Text());
         benchmark::DoNotOptimize(window->FmatrixFld()->Text());
-        window->SmatrixFld()->SetText(result);
+        window->SmatrixFld()->SetText(result.substr(0, result.size() - 1));
         window->SmatrixFld()->SetText(window->SmatrixFld()->Text() + "\r");
+        if (state.range(0)) {
+            QApplication::processEvents();
+        }
     }
 }
-BENCHMARK(BM_WidgetTextUpdates)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WidgetTextUpdates)->ArgName("repaint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The floor of the result's display: the shown result editor's own
+// setPlainText of the final text, once.
+void BM_SetPlainTextOfResult(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = FilledWindow();
+    auto* editor = static_cast<QPlainTextEdit*>(window->SmatrixFld()->Widget());
+    const QString result = editor->toPlainText();
+    for (auto _ : state) {
+        editor->setPlainText(result);
+        if (state.range(0)) {
+            QApplication::processEvents();
+        }
+    }
+}
+BENCHMARK(BM_SetPlainTextOfResult)
+    ->ArgName("repaint")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 // The action's own work beyond the widgets: both matrices from their texts,
 // the product and its text.
@@ -87,49 +133,94 @@ void BM_MatrixWork(benchmark::State& state) {
 }
 BENCHMARK(BM_MatrixWork)->Unit(benchmark::kMicrosecond);
 
-// A matrix text of about the given size, as a statistics program prints it.
-QString MatrixTextOfSize(std::size_t bytes) {
+// A matrix text of about the given size, as a statistics program prints it;
+// on one line, as a spreadsheet exports a row, when the separator is a tab.
+QString MatrixTextOfSize(std::size_t bytes, char lineEnd = '\n') {
     const String block = Loadings(99, 10, 3);
     String text;
     while (text.size() < bytes) {
         text += block;
     }
-    return QString::fromStdString(text).replace('\r', '\n');
+    return QString::fromStdString(text).replace('\r', lineEnd);
 }
 
 // The timings include the layout and painting that the paste sets off, which
 // the user waits for as well.
 
-// Ctrl+V into the empty first-order matrix area: state.range(0) megabytes.
-void BM_PasteIntoEmptyArea(benchmark::State& state) {
-    std::shared_ptr<class ControlWnd> window = ControlWnd();
-    QWidget* area = window->PmatrixFld()->Widget();
-    QApplication::clipboard()->setText(MatrixTextOfSize(state.range(0) << 20));
+// Ctrl+V of the clipboard's text into the empty editor, each time anew.
+void PasteIntoEmpty(benchmark::State& state, QPlainTextEdit* editor, const QString& text) {
+    WaitUntilShown(editor);
+    // A short paste first, so that loading the font's glyphs is not timed.
+    QApplication::clipboard()->setText(text.left(1000));
+    editor->paste();
+    QApplication::processEvents();
+    QApplication::clipboard()->setText(text);
     for (auto _ : state) {
         state.PauseTiming();
-        window->PmatrixFld()->SetText("");
+        editor->clear();
+        QApplication::processEvents();
         state.ResumeTiming();
-        QMetaObject::invokeMethod(area, "paste");
+        editor->paste();
         QApplication::processEvents();
     }
-    if (window->PmatrixFld()->Text().size() < (std::size_t(state.range(0)) << 20)) {
+    if (editor->document()->characterCount() <= text.size()) {
         state.SkipWithError("paste did not arrive");
     }
 }
+
+// Into the first-order matrix area: state.range(0) megabytes in rows.
+void BM_PasteIntoEmptyArea(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    PasteIntoEmpty(state, static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget()),
+                   MatrixTextOfSize(state.range(0) << 20));
+}
 BENCHMARK(BM_PasteIntoEmptyArea)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1, 5 and 20 megabytes on one line, each pasted once: a long line takes long.
+void OneLineSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1)->Arg(5)->Arg(20)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+// The megabytes on one line, into the first-order matrix area.
+void BM_PasteOneLineIntoArea(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    PasteIntoEmpty(state, static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget()),
+                   MatrixTextOfSize(state.range(0) << 20, '\t'));
+}
+BENCHMARK(BM_PasteOneLineIntoArea)->Apply(OneLineSizes);
+
+// And into a bare editor of the area's size, font, wrapping and tab stops.
+void BM_PasteOneLineIntoBareEditor(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    auto* area = static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget());
+    QPlainTextEdit bare;
+    // Qt's defaults otherwise: it shapes its text.
+    QFont font = area->font();
+    font.setStyleStrategy(QFont::PreferDefault);
+    bare.setFont(font);
+    bare.setLineWrapMode(area->lineWrapMode());
+    bare.setWordWrapMode(area->wordWrapMode());
+    bare.setTabStopDistance(area->tabStopDistance());
+    bare.resize(area->size());
+    bare.show();
+    PasteIntoEmpty(state, &bare, MatrixTextOfSize(state.range(0) << 20, '\t'));
+}
+BENCHMARK(BM_PasteOneLineIntoBareEditor)->Apply(OneLineSizes);
 
 // Select all of a 5 MB text and paste a short one over it.
 void BM_PasteOverBigText(benchmark::State& state) {
     std::shared_ptr<class ControlWnd> window = ControlWnd();
-    QWidget* area = window->PmatrixFld()->Widget();
+    auto* area = static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget());
+    WaitUntilShown(area);
     const String big = MatrixTextOfSize(5 << 20).toStdString();
     QApplication::clipboard()->setText(".83\t.00\n");
     for (auto _ : state) {
         state.PauseTiming();
         window->PmatrixFld()->SetText(big);
+        QApplication::processEvents();
         state.ResumeTiming();
-        QMetaObject::invokeMethod(area, "selectAll");
-        QMetaObject::invokeMethod(area, "paste");
+        area->selectAll();
+        area->paste();
         QApplication::processEvents();
     }
     if (window->PmatrixFld()->Text() != ".83\t.00\r") {

@@ -15,11 +15,14 @@ private:
     QWidget* area;
 };
 
-// A text area of several lines; it reads and writes CR line ends.
+// A text area of several lines; it reads and writes CR line ends. A paste or
+// a drop that would make its text longer than 32 MB is refused with a message.
 class TextArea : public RectControl {
 public:
     explicit TextArea(Window& owner);
     String Text() const;
+    // Replaces the text and clears the undo history. A text that extends the
+    // current one only lays out what it adds.
     void SetText(const String& text);
     ::StyledText StyledText();
 

@@ -11,15 +11,20 @@
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWindow>
 
 #include <functional>
+#include <new>
 
 Q_DECLARE_METATYPE(String)
 Q_DECLARE_METATYPE(PropertyValue)
@@ -204,6 +209,196 @@ private slots:
         QApplication::clipboard()->setText("2\r\n3\n4");
         Editor(area)->paste();
         QCOMPARE(area->Text(), String("1\r2\r3\r4"));
+    }
+
+    // Writing a text that extends the area's own (Calculate's result, then
+    // that result and a line end) lays out only what is new, and leaves the
+    // area exactly as a whole new text would: same text, cursor, scrolling,
+    // undo history, modified flag and signals.
+    void aLongerTextLeavesTheAreaAsAWholeWriteWould_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("appends");
+        const QString rows = ".5\n.25\n-.125\n1\n2\n3\n4\n5\n6\n7\n8";
+        QTest::newRow("a line end after a result") << rows << "" << false << false << rows + "\n"
+                                                   << true;
+        QTest::newRow("typed, undoable and selected")
+            << rows << "9" << true << false << rows + "9\n10\t11" << true;
+        QTest::newRow("into the empty area") << ""
+                                             << "" << false << false << rows << false;
+        QTest::newRow("no-break spaces kept") << "1\u00a02"
+                                              << "" << false << false << "1\u00a02\n3" << true;
+        QTest::newRow("a styled start") << rows << "" << false << true << rows + "\n" << false;
+        QTest::newRow("another start") << rows << "" << false << false << "0" + rows << false;
+        QTest::newRow("the same text") << rows << "" << false << false << rows << false;
+    }
+
+    void aLongerTextLeavesTheAreaAsAWholeWriteWould() {
+        QFETCH(QString, before);
+        QFETCH(QString, typed);
+        QFETCH(bool, selected);
+        QFETCH(bool, bold);
+        QFETCH(QString, after);
+        QFETCH(bool, appends);
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Area", At(10, 10, 120, 60, {{"FontName", "Courier"}}));
+        });
+        QPlainTextEdit* area = Editor(window->Get<TextArea>("Area"));
+        QPlainTextEdit bare(window->ContentArea());
+        bare.setGeometry(area->geometry().translated(0, 100));
+        bare.setFont(area->font());
+        bare.show();
+        // The same history in both, from the user's side.
+        for (QPlainTextEdit* editor : {area, &bare}) {
+            editor->setPlainText(before);
+            editor->setFocus();
+            editor->moveCursor(QTextCursor::End);
+            QTest::keyClicks(editor, typed);
+            if (selected) {
+                editor->selectAll();
+            }
+            if (bold) {
+                QTextCursor first(editor->document());
+                first.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+                QTextCharFormat format;
+                format.setFontWeight(QFont::Bold);
+                first.mergeCharFormat(format);
+            }
+            editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum());
+        }
+        QCOMPARE(area->toPlainText(), bare.toPlainText());
+        area->document()->firstBlock().setUserData(new QTextBlockUserData);
+        // What each signal last told, or that it came: their order within one
+        // write is Qt's own.
+        const auto log = [](QPlainTextEdit* editor, QMap<QString, QString>& told) {
+            const auto note = [&told](const QString& what, const QString& value = "came") {
+                told[what] = value;
+            };
+            connect(editor, &QPlainTextEdit::textChanged, editor, [=] { note("text"); });
+            connect(editor, &QPlainTextEdit::cursorPositionChanged, editor,
+                    [=] { note("cursor"); });
+            connect(editor, &QPlainTextEdit::selectionChanged, editor, [=] { note("selection"); });
+            connect(editor, &QPlainTextEdit::blockCountChanged, editor,
+                    [=](int count) { note("lines", QString::number(count)); });
+            for (const auto& [name, signal] :
+                 {std::pair("undo", &QPlainTextEdit::undoAvailable),
+                  std::pair("redo", &QPlainTextEdit::redoAvailable),
+                  std::pair("copy", &QPlainTextEdit::copyAvailable),
+                  std::pair("modified", &QPlainTextEdit::modificationChanged)}) {
+                connect(editor, signal, editor, [=](bool on) { note(name, on ? "on" : "off"); });
+            }
+        };
+        QMap<QString, QString> areaSignals;
+        QMap<QString, QString> bareSignals;
+        log(area, areaSignals);
+        log(&bare, bareSignals);
+
+        window->Get<TextArea>("Area")->SetText(after.toStdString());
+        bare.setPlainText(after);
+
+        QCOMPARE(area->toPlainText(), bare.toPlainText());
+        QCOMPARE(area->document()->toRawText(), bare.document()->toRawText());
+        QCOMPARE(areaSignals, bareSignals);
+        QCOMPARE(area->textCursor().position(), bare.textCursor().position());
+        QCOMPARE(area->textCursor().anchor(), bare.textCursor().anchor());
+        QCOMPARE(area->document()->isUndoAvailable(), bare.document()->isUndoAvailable());
+        QCOMPARE(area->document()->isRedoAvailable(), bare.document()->isRedoAvailable());
+        QCOMPARE(area->document()->isModified(), bare.document()->isModified());
+        QCOMPARE(area->verticalScrollBar()->value(), bare.verticalScrollBar()->value());
+        QCOMPARE(area->horizontalScrollBar()->value(), bare.horizontalScrollBar()->value());
+        QCOMPARE(window->Get<TextArea>("Area")->StyledText().Bold(0), false);
+        // Only the appended text was new: the first line is the one it was.
+        QCOMPARE(area->document()->firstBlock().userData() != nullptr, appends);
+    }
+
+    // A paste or a drop that would make the area's text longer than an area
+    // takes is refused with a message, and the area stays as it was, its
+    // selection and its undo history included.
+    void aPasteOrDropOverTheLimitIsRefused_data() {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("paste") << false << 0;
+        QTest::newRow("paste over a selection") << false << 3;
+        QTest::newRow("drop") << true << 0;
+    }
+
+    void aPasteOrDropOverTheLimitIsRefused() {
+        QFETCH(bool, drop);
+        QFETCH(int, selected);
+        auto window =
+            OpenForm([](FormWindow& form) { form.Add<TextArea>("Area", At(10, 10, 200, 100)); });
+        QPlainTextEdit* area = Editor(window->Get<TextArea>("Area"));
+        area->setFocus();
+        QTest::keyClicks(area, ".83\t.07");
+        area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+        area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+        area->moveCursor(QTextCursor::Left, QTextCursor::KeepAnchor);
+        if (!selected) {
+            area->moveCursor(QTextCursor::Right);
+        }
+        const QTextCursor cursor = area->textCursor();
+        const int undoSteps = area->document()->availableUndoSteps();
+        // One character more than the limit, counting what stays of the text.
+        const QString text((32 << 20) - 7 + selected + 1, '1');
+        BoxWatcher boxes;
+        if (drop) {
+            QMimeData data;
+            data.setText(text);
+            const QPoint at = area->viewport()->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(area->viewport(), &enter);
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(area->viewport(), &dropped);
+        } else {
+            QApplication::clipboard()->setText(text);
+            area->paste();
+        }
+        QCOMPARE(boxes.texts, QStringList("This text is too large: with it the area would hold "
+                                          "32.1 MB, and an area holds at most 32.0 MB. The area "
+                                          "is unchanged."));
+        QCOMPARE(area->toPlainText(), ".83\t.07");
+        QCOMPARE(area->textCursor().anchor(), cursor.anchor());
+        QCOMPARE(area->textCursor().position(), cursor.position());
+        QCOMPARE(area->document()->availableUndoSteps(), undoSteps);
+        area->undo();
+        QCOMPARE(area->toPlainText(), "");
+    }
+
+    // Running out of memory in a paste ends that paste with a message; the
+    // area keeps its text and takes the next paste.
+    void aPasteThatRunsOutOfMemoryLeavesTheAreaAsItWas() {
+        // Clipboard data too large to fetch.
+        class HugeData : public QMimeData {
+        public:
+            QStringList formats() const override { return {"text/plain"}; }
+
+        protected:
+            QVariant retrieveData(const QString&, QMetaType) const override {
+                throw std::bad_alloc();
+            }
+        };
+        auto window = OpenForm([](FormWindow& form) {
+            form.Add<TextArea>("Area", At(10, 10, 200, 100, {{"Value", ".83\t.07"}}));
+        });
+        QPlainTextEdit* area = Editor(window->Get<TextArea>("Area"));
+        area->setFocus();
+        area->selectAll();
+        BoxWatcher boxes;
+        QApplication::clipboard()->setMimeData(new HugeData);
+        area->paste();
+        QCOMPARE(boxes.texts.size(), 1);
+        QCOMPARE(area->toPlainText(), ".83\t.07");
+        QCOMPARE(area->textCursor().selectedText(), ".83\t.07");
+        QApplication::clipboard()->setText(".5");
+        area->paste();
+        QCOMPARE(area->toPlainText(), ".5");
+        // The failed paste left no step to undo.
+        area->undo();
+        QCOMPARE(area->toPlainText(), ".83\t.07");
+        QVERIFY(!area->document()->isUndoAvailable());
     }
 
     void labelsAndButtonsShowTheirTexts() {

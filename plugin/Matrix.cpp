@@ -135,7 +135,7 @@ MatrixData divide(const MatrixData& a, double x, Side side) {
     if (side == Side::Right) {
         for (int64_t row = 0; row < a.rows; ++row) {
             for (int64_t column = 0; column < a.columns; ++column) {
-                if (a.at(row, column).value == 0)
+                if (isZero(a.at(row, column)))
                     throw Failure{kDivideByZero, "Cannot divide by the " + sizeOf(a) +
                                                      " matrix: it holds 0 at " +
                                                      placeText(row, column)};

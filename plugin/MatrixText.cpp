@@ -94,9 +94,17 @@ bool isInvisible(char32_t c) {
            (unicode != locale_t{} && !iswgraph_l(static_cast<wint_t>(c), unicode));
 }
 
-size_t blankLength(std::string_view line, size_t pos) {
+size_t wideBlankLength(std::string_view line, size_t pos) {
     const CodePoint c = decode(line, pos);
     return isBlank(c.value) || isZeroWidthBlank(c.value) ? c.length : 0;
+}
+
+// The length of the blank at pos, 0 for none; ASCII needs no decoding.
+size_t blankLength(std::string_view line, size_t pos) {
+    const char c = line[pos];
+    if (static_cast<unsigned char>(c) < 0x80)
+        return c == ' ' || c == '\t';
+    return wideBlankLength(line, pos);
 }
 
 // The length of the run of zero-width blanks at pos; 0 for none.
@@ -112,7 +120,10 @@ size_t zeroWidthRunLength(std::string_view line, size_t pos) {
 // to U+001E), NEL (U+0085), and the line and paragraph separators (U+2028,
 // U+2029).
 size_t lineEndLength(std::string_view text, size_t pos) {
-    switch (text[pos]) {
+    const char c = text[pos];
+    if (static_cast<unsigned char>(c) > 0x1E && c != '\xC2' && c != '\xE2')
+        return 0;
+    switch (c) {
     case '\n':
     case '\v':
     case '\f':
@@ -155,6 +166,12 @@ std::string_view nextToken(std::string_view line, size_t& pos) {
     }
     const size_t start = pos;
     while (pos < line.size()) {
+        // Most of a token is ASCII digits, which need no decoding.
+        const char c = line[pos];
+        if (c > ' ' && c < '\x7F') {
+            ++pos;
+            continue;
+        }
         const size_t run = zeroWidthRunLength(line, pos);
         const size_t next = pos + run;
         if (next == line.size() || blankLength(line, next) > 0)

@@ -31,8 +31,8 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int64_t kMaxExactDoubleInteger = int64_t{1} << 53;
 constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
-const Number kOne{1.0, 1, 0, {}};
-const Number kMinusOne{-1.0, -1, 0, {}};
+const Number kOne{1, 0, {}};
+const Number kMinusOne{-1, 0, {}};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -42,7 +42,8 @@ bool isDigit(char c) {
 bool readSign(std::string_view text, size_t& pos) {
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         return text[pos++] == '-';
-    if (text.substr(pos).starts_with(kMinusSign)) {
+    if (pos < text.size() && text[pos] == kMinusSign[0] &&
+        text.substr(pos).starts_with(kMinusSign)) {
         pos += kMinusSign.size();
         return true;
     }
@@ -63,6 +64,7 @@ std::string exponentText(int64_t exponent) {
     return std::string(text, std::to_chars(text + 1, text + sizeof text, exponent).ptr);
 }
 
+// The double nearest to coefficient * 10^exponent.
 double nearestDouble(int64_t coefficient, int64_t exponent) {
     // Both operands are exact doubles here, so the one operation rounds correctly.
     if (exponent >= -22 && exponent <= 22 && coefficient >= -kMaxExactDoubleInteger &&
@@ -72,6 +74,22 @@ double nearestDouble(int64_t coefficient, int64_t exponent) {
     const std::string digits = std::to_string(coefficient);
     const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
     return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+}
+
+double nearestDouble(const mpz_class& coefficient, int64_t exponent) {
+    const std::string digits = coefficient.get_str();
+    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
+    return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+}
+
+// Throws OutOfRange when a double cannot hold coefficient * 10^exponent, a
+// coefficient of at most maxDigits digits. Most values lie far inside the
+// range, and that needs no conversion to tell.
+template <typename Coefficient>
+void checkRange(const Coefficient& coefficient, int64_t exponent, int64_t maxDigits) {
+    constexpr int64_t kSafeMagnitude = 300;
+    if (exponent < -kSafeMagnitude || exponent + maxDigits > kSafeMagnitude)
+        nearestDouble(coefficient, exponent);
 }
 
 mpz_class power10(int64_t n) {
@@ -92,10 +110,6 @@ mpz_class bigOf(const Number& number) {
     return number.big ? *number.big : mpz_class(static_cast<long>(number.coefficient));
 }
 
-bool isZero(const Number& number) {
-    return number.coefficient == 0 && !number.big;
-}
-
 int64_t decimalDigits(const mpz_class& magnitude) {
     auto digits = static_cast<int64_t>(mpz_sizeinbase(magnitude.get_mpz_t(), 10));
     // The size in base 10 may be one too large.
@@ -104,7 +118,7 @@ int64_t decimalDigits(const mpz_class& magnitude) {
 
 Number exactNumber(mpz_class coefficient, int64_t exponent);
 
-// coefficient * 10^exponent without its trailing zeros, with its double.
+// coefficient * 10^exponent without its trailing zeros.
 Number exactNumber(Int128 coefficient, int64_t exponent) {
     if (coefficient < std::numeric_limits<int64_t>::min() ||
         coefficient > std::numeric_limits<int64_t>::max())
@@ -114,7 +128,8 @@ Number exactNumber(Int128 coefficient, int64_t exponent) {
         return Number{};
     for (; small % 10 == 0; ++exponent)
         small /= 10;
-    return Number{nearestDouble(small, exponent), small, static_cast<int32_t>(exponent), {}};
+    checkRange(small, exponent, kMaxDigits + 1);
+    return Number{small, static_cast<int32_t>(exponent), {}};
 }
 
 Number exactNumber(mpz_class coefficient, int64_t exponent) {
@@ -125,10 +140,10 @@ Number exactNumber(mpz_class coefficient, int64_t exponent) {
         mpz_remove(coefficient.get_mpz_t(), coefficient.get_mpz_t(), ten.get_mpz_t()));
     if (coefficient.fits_slong_p())
         return exactNumber(Int128{coefficient.get_si()}, exponent);
-    const std::string digits = coefficient.get_str();
-    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
-    const double value = nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
-    return Number{value, 0, static_cast<int32_t>(exponent),
+    // The size in base 10 is the number of digits or one more.
+    checkRange(coefficient, exponent,
+               static_cast<int64_t>(mpz_sizeinbase(coefficient.get_mpz_t(), 10)));
+    return Number{0, static_cast<int32_t>(exponent),
                   std::make_shared<const mpz_class>(std::move(coefficient))};
 }
 
@@ -278,11 +293,10 @@ bool parseNumber(std::string_view token, Number& number) {
     // The value is mantissa * 10^power, give or take the sign.
     const int64_t power = pendingZeros + exponent - fractionDigits;
     if (significantDigits <= kMaxDigits) {
-        // No trailing zero in the mantissa, and nearestDouble throws for a
-        // power far out of range.
+        // No trailing zero in the mantissa.
         const auto coefficient = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
-        number =
-            Number{nearestDouble(coefficient, power), coefficient, static_cast<int32_t>(power), {}};
+        checkRange(coefficient, power, significantDigits);
+        number = Number{coefficient, static_cast<int32_t>(power), {}};
         return true;
     }
     std::string digits = negative ? "-" : "";
@@ -302,6 +316,15 @@ Number fromDouble(double x) {
     Number number;
     parseNumber(std::string_view(text, result.ptr), number);
     return number;
+}
+
+bool isZero(const Number& number) {
+    return number.coefficient == 0 && !number.big;
+}
+
+double toDouble(const Number& number) {
+    return number.big ? nearestDouble(*number.big, number.exponent)
+                      : nearestDouble(number.coefficient, number.exponent);
 }
 
 Number negate(const Number& a) {

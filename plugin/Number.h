@@ -1,5 +1,5 @@
 // One value of a matrix: the exact decimal value that the texts it came from
-// spell, and the double nearest to it. Researchers check the
+// spell, always one that a double can hold. Researchers check the
 // results by hand, so a product of loadings must print as the decimal they
 // would write (0.0266), never as the binary residue (0.0266000000000001).
 #pragma once
@@ -14,8 +14,6 @@
 namespace matrixplugin {
 
 struct Number {
-    // The double nearest to the value.
-    double value = 0.0;
     // The value is coefficient * 10^exponent, with no trailing zero in the
     // coefficient (0 has exponent 0). A coefficient past 64 bits is held in
     // big, and coefficient is then 0.
@@ -41,6 +39,11 @@ bool parseNumber(std::string_view token, Number& number);
 // reads back as it: 0.1 is exactly one tenth, 3.0694045055509e17 is not the
 // binary integer 306940450555089984.
 Number fromDouble(double x);
+
+bool isZero(const Number& number);
+
+// The double nearest to the value.
+double toDouble(const Number& number);
 
 // Exact. Each throws OutOfRange for a result that a double cannot hold, also
 // for one that is not 0 but lies below the smallest double.

@@ -144,54 +144,53 @@ size_t lineEndLength(std::string_view text, size_t pos) {
     }
 }
 
-// The line from pos on, without its line end; pos moves past the line end,
-// or past the end of the text after the last line.
-std::string_view nextLine(std::string_view text, size_t& pos) {
-    const size_t start = pos;
-    size_t endLength = 0;
-    while (pos < text.size() && (endLength = lineEndLength(text, pos)) == 0)
-        ++pos;
-    const std::string_view line = text.substr(start, pos - start);
-    pos += std::max<size_t>(endLength, 1);
-    return line;
+// Moves pos past the line end at pos, or past the end of the text.
+void skipLineEnd(std::string_view text, size_t& pos) {
+    pos += pos < text.size() ? lineEndLength(text, pos) : 1;
 }
 
-// The next value's text in the line, or an empty view at its end.
-std::string_view nextToken(std::string_view line, size_t& pos) {
-    while (pos < line.size()) {
-        const size_t blank = blankLength(line, pos);
+// The next value's text in the line at pos, or an empty view when pos has
+// reached the line's end (or the text's).
+std::string_view nextToken(std::string_view text, size_t& pos) {
+    while (pos < text.size()) {
+        const size_t blank = blankLength(text, pos);
         if (blank == 0)
             break;
         pos += blank;
     }
     const size_t start = pos;
-    while (pos < line.size()) {
-        // Most of a token is ASCII digits, which need no decoding.
-        const char c = line[pos];
+    while (pos < text.size()) {
+        // Most of a token is ASCII digits, and a tab or a space ends most:
+        // neither needs decoding.
+        const char c = text[pos];
         if (c > ' ' && c < '\x7F') {
             ++pos;
             continue;
         }
-        const size_t run = zeroWidthRunLength(line, pos);
+        if (c == ' ' || c == '\t')
+            break;
+        const size_t run = zeroWidthRunLength(text, pos);
         const size_t next = pos + run;
-        if (next == line.size() || blankLength(line, next) > 0)
+        if (next == text.size() || blankLength(text, next) > 0 || lineEndLength(text, next) > 0)
             break;
         pos = next + (run > 0 ? 0 : 1);
     }
-    return line.substr(start, pos - start);
+    return text.substr(start, pos - start);
 }
 
-int64_t countTokens(std::string_view line, size_t pos) {
+// The values left in the line; pos moves to its end.
+int64_t countTokens(std::string_view text, size_t& pos) {
     int64_t count = 0;
-    while (!nextToken(line, pos).empty())
+    while (!nextToken(text, pos).empty())
         ++count;
     return count;
 }
 
+// The rows from the line at pos on.
 int64_t countRows(std::string_view text, size_t pos) {
     int64_t count = 0;
-    while (pos <= text.size())
-        count += countTokens(nextLine(text, pos), 0) > 0;
+    for (; pos <= text.size(); skipLineEnd(text, pos))
+        count += countTokens(text, pos) > 0;
     return count;
 }
 
@@ -269,19 +268,20 @@ MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
     // absurd sizes must not allocate for the sizes.
     matrix.values.reserve(std::min(static_cast<size_t>(rows * columns), text.size() / 2 + 1));
     Place place{matrix, 0, 0};
-    for (size_t pos = 0; pos <= text.size();) {
-        const std::string_view line = nextLine(text, pos);
+    for (size_t pos = 0; pos <= text.size(); skipLineEnd(text, pos)) {
         ++place.line;
-        size_t linePos = 0;
-        std::string_view token = nextToken(line, linePos);
+        std::string_view token = nextToken(text, pos);
         if (token.empty())
             continue;
-        if (++place.row > rows)
+        if (++place.row > rows) {
+            countTokens(text, pos);
+            skipLineEnd(text, pos);
             throw rowCountMismatch(place, place.row + countRows(text, pos));
+        }
         int64_t column = 0;
-        for (; !token.empty(); token = nextToken(line, linePos)) {
+        for (; !token.empty(); token = nextToken(text, pos)) {
             if (++column > columns)
-                throw valueCountMismatch(place, column + countTokens(line, linePos));
+                throw valueCountMismatch(place, column + countTokens(text, pos));
             matrix.values.push_back(readValue(token, place, column));
         }
         if (column < columns)

@@ -94,23 +94,23 @@ bool isInvisible(char32_t c) {
            (unicode != locale_t{} && !iswgraph_l(static_cast<wint_t>(c), unicode));
 }
 
-size_t wideBlankLength(std::string_view line, size_t pos) {
-    const CodePoint c = decode(line, pos);
+size_t wideBlankLength(std::string_view text, size_t pos) {
+    const CodePoint c = decode(text, pos);
     return isBlank(c.value) || isZeroWidthBlank(c.value) ? c.length : 0;
 }
 
 // The length of the blank at pos, 0 for none; ASCII needs no decoding.
-size_t blankLength(std::string_view line, size_t pos) {
-    const char c = line[pos];
+size_t blankLength(std::string_view text, size_t pos) {
+    const char c = text[pos];
     if (static_cast<unsigned char>(c) < 0x80)
         return c == ' ' || c == '\t';
-    return wideBlankLength(line, pos);
+    return wideBlankLength(text, pos);
 }
 
 // The length of the run of zero-width blanks at pos; 0 for none.
-size_t zeroWidthRunLength(std::string_view line, size_t pos) {
+size_t zeroWidthRunLength(std::string_view text, size_t pos) {
     size_t end = pos;
-    for (CodePoint c; end < line.size() && isZeroWidthBlank((c = decode(line, end)).value);)
+    for (CodePoint c; end < text.size() && isZeroWidthBlank((c = decode(text, end)).value);)
         end += c.length;
     return end - pos;
 }
@@ -144,9 +144,10 @@ size_t lineEndLength(std::string_view text, size_t pos) {
     }
 }
 
-// Moves pos past the line end at pos, or past the end of the text.
+// Moves pos past the line end at pos, or past the end of the text; always
+// forward.
 void skipLineEnd(std::string_view text, size_t& pos) {
-    pos += pos < text.size() ? lineEndLength(text, pos) : 1;
+    pos += std::max<size_t>(pos < text.size() ? lineEndLength(text, pos) : 0, 1);
 }
 
 // The next value's text in the line at pos, or an empty view when pos has

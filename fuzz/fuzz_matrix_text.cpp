@@ -2,22 +2,29 @@
 // leaking or hanging, the library must raise only its own failure kinds, leave
 // no object or text behind, and write with Str a text that it reads back as
 // the same matrix, also of a product or a sum.
+//
+// The first two bytes choose the sizes, the third how the rest makes the
+// text: as it stands, or as a list of pieces (digits, signs, points,
+// exponents, blanks of every kind, every line end, invisible characters),
+// each repeated up to some hundred times, so that short inputs reach long
+// texts with long tokens and mixed line ends.
 #include "plugin/MatrixPlugin.h"
 #include "tests/support/PluginTestHost.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
 namespace {
 
-constexpr int64_t kRoundTripLimit = 100000; // values; bigger texts only slow the fuzzer
+// The work of one input stays small: a product of at most kMaxTerms terms,
+// and a matrix of zeros from the empty text of at most kMaxZeros values.
+// Larger sizes are still tried with texts that the reader refuses.
+constexpr int64_t kMaxTerms = 100000;
+constexpr int64_t kMaxZeros = 1024;
 
-// A size from one byte: small sizes that texts can match, and the edges.
+// A size from one byte: sizes up to 31, which texts can match, and the edges.
 int64_t sizeFrom(uint8_t byte) {
     constexpr int64_t edges[] = {0,
                                  -1,
@@ -30,7 +37,57 @@ int64_t sizeFrom(uint8_t byte) {
                                  10'000'001,
                                  100'000};
     constexpr int kEdges = sizeof edges / sizeof edges[0];
-    return byte >= 256 - kEdges ? edges[byte - (256 - kEdges)] : byte;
+    return byte >= 256 - kEdges ? edges[byte - (256 - kEdges)] : byte % 32;
+}
+
+// Whether a x b x c stays within kMaxTerms, for sizes of at least 1.
+bool withinTerms(int64_t a, int64_t b, int64_t c) {
+    return a <= kMaxTerms / b && a * b <= kMaxTerms / c;
+}
+
+constexpr std::string_view kPieces[32] = {"0",
+                                          "1",
+                                          "2",
+                                          "5",
+                                          "9",
+                                          ".",
+                                          "-",
+                                          "+",
+                                          "e",
+                                          "E",
+                                          "\t",
+                                          " ",
+                                          "\r",
+                                          "\n",
+                                          "\r\n",
+                                          "\v",
+                                          "\f",
+                                          "\xE2\x80\x8B", // zero-width space
+                                          "\xE2\x81\xA0", // word joiner
+                                          "\xEF\xBB\xBF", // byte order mark
+                                          "\xE2\x88\x92", // minus sign
+                                          "\xC2\xA0",     // no-break space
+                                          "\xE2\x80\xA8", // line separator
+                                          "\xC2\x85",     // next line
+                                          "nan",
+                                          "inf",
+                                          "\xE2\xA0\x80", // Braille blank
+                                          "\xFF",         // invalid UTF-8
+                                          "1e308",
+                                          "1e-320",
+                                          "\xE2\x80\xAE", // right-to-left override
+                                          "0.000"};
+constexpr int kRepeats[8] = {1, 1, 1, 2, 3, 8, 40, 300};
+
+// Each byte a piece (its low five bits) repeated (its high three bits).
+std::string piecesText(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        const auto code = static_cast<uint8_t>(byte);
+        for (int i = 0; i < kRepeats[code >> 5]; ++i)
+            text += kPieces[code & 31];
+    }
+    return text;
 }
 
 void require(bool condition) {
@@ -54,59 +111,17 @@ void requireLibraryFailureOrNone(PluginTestHost& host) {
     require(!failure || isLibraryFailure(failure->className));
 }
 
-// The matrix read from what Str wrote; null when only a value within a
-// rounding of the largest double failed to read back.
-PluginObject* readBack(PluginTestHost& host, int64_t rows, int64_t columns,
-                       const std::string& written) {
-    PluginObject* reread = host.matrixFromText(rows, columns, written);
-    if (reread == nullptr) {
-        const auto failure = host.takeFailure();
-        require(failure && failure->className == "OverflowOrUnderflowException");
-    }
-    return reread;
-}
-
-// The significant digits of a value as Str writes it.
-int significantDigits(std::string_view value) {
-    int digits = 0;
-    for (const char c : value.substr(0, value.find('e'))) {
-        if (c >= '1' && c <= '9')
-            ++digits;
-        else if (c == '0' && digits > 0)
-            ++digits;
-    }
-    return digits;
-}
-
-// What Str writes of a result, the reader takes back. A value written with
-// more than 15 significant digits is exact and reads back as the same double;
-// a shorter one reads back as itself, which for a value computed on doubles
-// lies within its last digit.
-void requireReadsBack(PluginTestHost& host, PluginObject* result) {
+// What Str writes, the reader takes back as the same matrix: every value is
+// written exactly.
+void requireReadsBack(PluginTestHost& host, PluginObject* matrix) {
     static const auto numRows =
         host.entry<PluginTestHost::CountOperation>("Matrix.NumRows() As Integer");
     static const auto numColumns =
         host.entry<PluginTestHost::CountOperation>("Matrix.NumColumns() As Integer");
-    static const auto element = host.entry<double(PluginObject*, int64_t, int64_t)>(
-        "Matrix.Element(rowIndex As Integer, columnIndex As Integer) As Double");
-    const int64_t rows = numRows(result);
-    const int64_t columns = numColumns(result);
-    const std::string written = host.str(result);
-    PluginObject* reread = readBack(host, rows, columns, written);
-    if (reread == nullptr)
-        return;
-    size_t start = 0;
-    for (int64_t row = 0; row < rows; ++row) {
-        for (int64_t column = 0; column < columns; ++column) {
-            const size_t end = std::min(written.find_first_of("\t\r", start), written.size());
-            const std::string_view value = std::string_view(written).substr(start, end - start);
-            start = end + 1;
-            const double before = element(result, row, column);
-            const double after = element(reread, row, column);
-            require(before == after || (significantDigits(value) <= 15 &&
-                                        std::abs(before - after) <= std::abs(before) * 1e-14));
-        }
-    }
+    const std::string written = host.str(matrix);
+    require(!host.takeFailure());
+    PluginObject* reread = host.matrixFromText(numRows(matrix), numColumns(matrix), written);
+    require(reread != nullptr && host.str(reread) == written);
     host.release(reread);
 }
 
@@ -119,23 +134,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const auto add =
         host.entry<PluginTestHost::MatrixOperation>("Matrix.Operator_Add(x As Matrix) As Matrix");
     static const auto str2 = host.entry<PluginTestHost::TextOperation>("Matrix.Str2() As String");
-    if (size < 2)
+    if (size < 3)
         return 0;
     const int64_t rows = sizeFrom(data[0]);
     const int64_t columns = sizeFrom(data[1]);
-    const std::string_view text(reinterpret_cast<const char*>(data + 2), size - 2);
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+    const std::string text = data[2] % 2 == 0 ? std::string(bytes) : piecesText(bytes);
+    // The empty text gives zeros: many cost time and show nothing new.
+    if (text.empty() && rows >= 1 && columns >= 1 && rows > kMaxZeros / columns)
+        return 0;
 
     PluginObject* matrix = host.matrixFromText(rows, columns, text);
     if (matrix == nullptr) {
         const auto failure = host.takeFailure();
         require(failure && isLibraryFailure(failure->className) && !failure->message.empty());
-    } else if (rows * columns <= kRoundTripLimit) {
-        const std::string written = host.str(matrix);
-        requireLibraryFailureOrNone(host);
-        PluginObject* reread = readBack(host, rows, columns, written);
-        if (reread != nullptr)
-            require(host.str(reread) == written);
-        host.release(reread);
+    } else {
+        requireReadsBack(host, matrix);
         host.takeText(str2(matrix));
         const auto check = [&](PluginObject* result) {
             requireLibraryFailureOrNone(host);
@@ -143,7 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 requireReadsBack(host, result);
             host.release(result);
         };
-        check(multiply(matrix, matrix));
+        if (rows != columns || withinTerms(rows, rows, columns))
+            check(multiply(matrix, matrix));
         check(add(matrix, matrix));
     }
     host.release(matrix);

@@ -1,5 +1,7 @@
 #include "plugin/Matrix.h"
 
+#include <cmath>
+
 namespace matrixplugin {
 
 namespace {
@@ -37,12 +39,13 @@ template <typename Operation> MatrixData elementwise(const MatrixData& a, Operat
                  [&](int64_t row, int64_t column) { return operation(a.at(row, column)); });
 }
 
+// what says what is done with b: "add" b "to" a, "subtract" b "from" a.
 template <typename Operation>
 MatrixData elementwise(const MatrixData& a, const MatrixData& b, const char* what,
-                       Operation operation) {
+                       const char* preposition, Operation operation) {
     if (a.rows != b.rows || a.columns != b.columns)
-        throw Failure{kRowColumnMismatch, std::string("Cannot ") + what + " a " + sizeOf(a) +
-                                              " matrix and a " + sizeOf(b) +
+        throw Failure{kRowColumnMismatch, std::string("Cannot ") + what + " a " + sizeOf(b) +
+                                              " matrix " + preposition + " a " + sizeOf(a) +
                                               " matrix: their sizes differ"};
     return build(a.rows, a.columns, [&](int64_t row, int64_t column) {
         return operation(a.at(row, column), b.at(row, column));
@@ -51,6 +54,10 @@ MatrixData elementwise(const MatrixData& a, const MatrixData& b, const char* wha
 
 template <typename Operation>
 MatrixData withScalar(const MatrixData& a, double x, Side side, Operation operation) {
+    if (std::isinf(x))
+        throw Failure{kBadArgument, "The argument x is infinite"};
+    if (std::isnan(x))
+        throw Failure{kBadArgument, "The argument x is not a number (NaN)"};
     const Number scalar = fromDouble(x);
     return elementwise(a, [&](const Number& value) {
         return side == Side::Left ? operation(value, scalar) : operation(scalar, value);
@@ -88,11 +95,12 @@ MatrixData negate(const MatrixData& a) {
 }
 
 MatrixData add(const MatrixData& a, const MatrixData& b) {
-    return elementwise(a, b, "add", [](const Number& x, const Number& y) { return add(x, y); });
+    return elementwise(a, b, "add", "to",
+                       [](const Number& x, const Number& y) { return add(x, y); });
 }
 
 MatrixData subtract(const MatrixData& a, const MatrixData& b) {
-    return elementwise(a, b, "subtract",
+    return elementwise(a, b, "subtract", "from",
                        [](const Number& x, const Number& y) { return subtract(x, y); });
 }
 
@@ -127,7 +135,7 @@ MatrixData divide(const MatrixData& a, double x, Side side) {
     if (side == Side::Right) {
         for (int64_t row = 0; row < a.rows; ++row) {
             for (int64_t column = 0; column < a.columns; ++column) {
-                if (a.at(row, column).value == 0)
+                if (isZero(a.at(row, column)))
                     throw Failure{kDivideByZero, "Cannot divide by the " + sizeOf(a) +
                                                      " matrix: it holds 0 at " +
                                                      placeText(row, column)};

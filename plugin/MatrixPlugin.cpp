@@ -113,7 +113,7 @@ double element(PluginObject* self, int64_t row, int64_t column) {
                                                std::to_string(column) + ") is outside the " +
                                                sizeText(data.rows, data.columns) +
                                                " matrix (counting from 0)"};
-        return data.at(row, column).value;
+        return toDouble(data.at(row, column));
     });
 }
 

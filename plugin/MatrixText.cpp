@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <locale.h>
 #include <utility>
+#include <wctype.h>
 
 namespace matrixplugin {
 
@@ -54,39 +56,80 @@ CodePoint decode(std::string_view text, size_t pos) {
 }
 
 // Pasted tables carry more than spaces and tabs: no-break spaces from word
-// processors, thin spaces, zero-width spaces, a byte order mark at the start.
+// processors, thin spaces.
 bool isBlank(char32_t c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x00A0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+    return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Characters that show nothing, or change how the rest of a line shows:
-// control and format characters (among them the direction marks, embeddings,
-// overrides and isolates), variation selectors and fillers.
+// The zero-width space, the word joiner and the byte order mark: blanks next
+// to a blank or at either end of a line, as where a copy leaves them, but
+// part of the token between two of its characters, where they would hide
+// that "1<U+200B>5" is not the 15 it looks like.
+bool isZeroWidthBlank(char32_t c) {
+    return c == 0x200B || c == 0x2060 || c == 0xFEFF;
+}
+
+// Characters that show nothing, look like a blank, or change how the rest of
+// a line shows, beyond those that glibc counts as not showing: format
+// characters (among them the direction marks, embeddings, overrides and
+// isolates), variation selectors, private-use characters, the Braille blank
+// and the Hangul fillers.
 constexpr std::pair<char32_t, char32_t> kInvisible[] = {
     {0x0000, 0x001F},   {0x007F, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},
     {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
     {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},
-    {0x180B, 0x180F},   {0x200C, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},
-    {0x3164, 0x3164},   {0xFE00, 0xFE0F},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},
-    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
-    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF}};
+    {0x180B, 0x180F},   {0x200B, 0x200F},   {0x202A, 0x202E},   {0x2060, 0x206F},
+    {0x2800, 0x2800},   {0x3164, 0x3164},   {0xE000, 0xF8FF},   {0xFE00, 0xFE0F},
+    {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
+    {0xE0000, 0xE0FFF}, {0xF0000, 0x10FFFF}};
 
+// Shown by its code in a message. glibc's C.UTF-8 knows which code points
+// are unassigned, non-characters or controls.
 bool isInvisible(char32_t c) {
+    static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     return std::any_of(std::begin(kInvisible), std::end(kInvisible),
-                       [c](const auto& range) { return c >= range.first && c <= range.second; });
+                       [c](const auto& range) { return c >= range.first && c <= range.second; }) ||
+           (unicode != locale_t{} && !iswgraph_l(static_cast<wint_t>(c), unicode));
 }
 
-size_t blankLength(std::string_view line, size_t pos) {
-    const CodePoint c = decode(line, pos);
-    return isBlank(c.value) ? c.length : 0;
+size_t wideBlankLength(std::string_view text, size_t pos) {
+    const CodePoint c = decode(text, pos);
+    return isBlank(c.value) || isZeroWidthBlank(c.value) ? c.length : 0;
 }
 
-// The length of the line end at pos: CR, LF, CRLF, NEL (U+0085), or the
-// line or paragraph separator (U+2028, U+2029); 0 for none.
+// The length of the blank at pos, 0 for none; ASCII needs no decoding.
+size_t blankLength(std::string_view text, size_t pos) {
+    const char c = text[pos];
+    if (static_cast<unsigned char>(c) < 0x80)
+        return c == ' ' || c == '\t';
+    return wideBlankLength(text, pos);
+}
+
+// The length of the run of zero-width blanks at pos; 0 for none.
+size_t zeroWidthRunLength(std::string_view text, size_t pos) {
+    size_t end = pos;
+    for (CodePoint c; end < text.size() && isZeroWidthBlank((c = decode(text, end)).value);)
+        end += c.length;
+    return end - pos;
+}
+
+// The length of the line end at pos, 0 for none: those Python's splitlines
+// knows. CR, LF, CRLF, VT, FF, the file, group and record separators (U+001C
+// to U+001E), NEL (U+0085), and the line and paragraph separators (U+2028,
+// U+2029).
 size_t lineEndLength(std::string_view text, size_t pos) {
-    switch (text[pos]) {
+    const char c = text[pos];
+    if (static_cast<unsigned char>(c) > 0x1E && c != '\xC2' && c != '\xE2')
+        return 0;
+    switch (c) {
     case '\n':
+    case '\v':
+    case '\f':
+    case '\x1C':
+    case '\x1D':
+    case '\x1E':
         return 1;
     case '\r':
         return text.substr(pos, 2) == "\r\n" ? 2 : 1;
@@ -101,43 +144,54 @@ size_t lineEndLength(std::string_view text, size_t pos) {
     }
 }
 
-// The line from pos on, without its line end; pos moves past the line end,
-// or past the end of the text after the last line.
-std::string_view nextLine(std::string_view text, size_t& pos) {
-    const size_t start = pos;
-    size_t endLength = 0;
-    while (pos < text.size() && (endLength = lineEndLength(text, pos)) == 0)
-        ++pos;
-    const std::string_view line = text.substr(start, pos - start);
-    pos += std::max<size_t>(endLength, 1);
-    return line;
+// Moves pos past the line end at pos, or past the end of the text; always
+// forward.
+void skipLineEnd(std::string_view text, size_t& pos) {
+    pos += std::max<size_t>(pos < text.size() ? lineEndLength(text, pos) : 0, 1);
 }
 
-// The next value's text in the line, or an empty view at its end.
-std::string_view nextToken(std::string_view line, size_t& pos) {
-    while (pos < line.size()) {
-        const size_t blank = blankLength(line, pos);
+// The next value's text in the line at pos, or an empty view when pos has
+// reached the line's end (or the text's).
+std::string_view nextToken(std::string_view text, size_t& pos) {
+    while (pos < text.size()) {
+        const size_t blank = blankLength(text, pos);
         if (blank == 0)
             break;
         pos += blank;
     }
     const size_t start = pos;
-    while (pos < line.size() && blankLength(line, pos) == 0)
-        ++pos;
-    return line.substr(start, pos - start);
+    while (pos < text.size()) {
+        // Most of a token is ASCII digits, and a tab or a space ends most:
+        // neither needs decoding.
+        const char c = text[pos];
+        if (c > ' ' && c < '\x7F') {
+            ++pos;
+            continue;
+        }
+        if (c == ' ' || c == '\t')
+            break;
+        const size_t run = zeroWidthRunLength(text, pos);
+        const size_t next = pos + run;
+        if (next == text.size() || blankLength(text, next) > 0 || lineEndLength(text, next) > 0)
+            break;
+        pos = next + (run > 0 ? 0 : 1);
+    }
+    return text.substr(start, pos - start);
 }
 
-int64_t countTokens(std::string_view line, size_t pos) {
+// The values left in the line; pos moves to its end.
+int64_t countTokens(std::string_view text, size_t& pos) {
     int64_t count = 0;
-    while (!nextToken(line, pos).empty())
+    while (!nextToken(text, pos).empty())
         ++count;
     return count;
 }
 
+// The rows from the line at pos on.
 int64_t countRows(std::string_view text, size_t pos) {
     int64_t count = 0;
-    while (pos <= text.size())
-        count += countTokens(nextLine(text, pos), 0) > 0;
+    for (; pos <= text.size(); skipLineEnd(text, pos))
+        count += countTokens(text, pos) > 0;
     return count;
 }
 
@@ -215,19 +269,20 @@ MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
     // absurd sizes must not allocate for the sizes.
     matrix.values.reserve(std::min(static_cast<size_t>(rows * columns), text.size() / 2 + 1));
     Place place{matrix, 0, 0};
-    for (size_t pos = 0; pos <= text.size();) {
-        const std::string_view line = nextLine(text, pos);
+    for (size_t pos = 0; pos <= text.size(); skipLineEnd(text, pos)) {
         ++place.line;
-        size_t linePos = 0;
-        std::string_view token = nextToken(line, linePos);
+        std::string_view token = nextToken(text, pos);
         if (token.empty())
             continue;
-        if (++place.row > rows)
+        if (++place.row > rows) {
+            countTokens(text, pos);
+            skipLineEnd(text, pos);
             throw rowCountMismatch(place, place.row + countRows(text, pos));
+        }
         int64_t column = 0;
-        for (; !token.empty(); token = nextToken(line, linePos)) {
+        for (; !token.empty(); token = nextToken(text, pos)) {
             if (++column > columns)
-                throw valueCountMismatch(place, column + countTokens(line, linePos));
+                throw valueCountMismatch(place, column + countTokens(text, pos));
             matrix.values.push_back(readValue(token, place, column));
         }
         if (column < columns)

@@ -9,9 +9,11 @@
 
 namespace matrixplugin {
 
-// Reads a rows x columns matrix: one line per row (ended by CR, LF, CRLF or a
-// Unicode line or paragraph separator), values separated by blanks (spaces,
-// tabs, no-break spaces), blank lines and blanks at either end ignored. The
+// Reads a rows x columns matrix: one line per row (ended by CR, LF, CRLF, VT,
+// FF or a Unicode line or paragraph separator), values separated by blanks
+// (spaces, tabs, no-break spaces; zero-width spaces and byte order marks only
+// next to one of those or at either end of a line), blank lines and blanks at
+// either end ignored. The
 // empty text gives zeros. Anything else must have exactly the expected shape:
 // nothing is dropped or padded. Each failure names the matrix by its size and
 // the place in the text.

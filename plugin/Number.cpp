@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 #include <system_error>
 
@@ -16,7 +15,9 @@ __extension__ using UInt128 = unsigned __int128;
 
 constexpr int64_t kMaxDigits = 18;
 constexpr int64_t kQuotientDigits = 15;
-constexpr int64_t kExponentCap = 100000;
+// An exponent past this puts the value of any text out of a double's range,
+// however many digits the text has before it.
+constexpr int64_t kExponentLimit = 1'000'000'000'000'000;
 constexpr auto kPow10 = [] {
     std::array<Int128, 39> powers{};
     powers[0] = 1;
@@ -30,8 +31,8 @@ constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int64_t kMaxExactDoubleInteger = int64_t{1} << 53;
 constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
-const Number kOne{1.0, 1, 0, true, {}};
-const Number kMinusOne{-1.0, -1, 0, true, {}};
+const Number kOne{1, 0, {}};
+const Number kMinusOne{-1, 0, {}};
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -41,27 +42,20 @@ bool isDigit(char c) {
 bool readSign(std::string_view text, size_t& pos) {
     if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
         return text[pos++] == '-';
-    if (text.substr(pos).starts_with(kMinusSign)) {
+    if (pos < text.size() && text[pos] == kMinusSign[0] &&
+        text.substr(pos).starts_with(kMinusSign)) {
         pos += kMinusSign.size();
         return true;
     }
     return false;
 }
 
-bool equalsIgnoringCase(std::string_view text, std::string_view lowerCase) {
-    return std::equal(text.begin(), text.end(), lowerCase.begin(), lowerCase.end(),
-                      [](char a, char b) { return (a >= 'A' && a <= 'Z' ? a + 32 : a) == b; });
-}
-
-// The double nearest to a decimal text that std::from_chars reads, whose first
-// digit stands for 10^magnitude; NaN for a text it does not read.
+// The double nearest to a decimal text in the form std::from_chars reads,
+// whose first digit stands for 10^magnitude.
 double nearestDouble(std::string_view text, int64_t magnitude) {
     double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
         throw magnitude > 0 ? OutOfRange::TooLarge : OutOfRange::TooSmall;
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nan("");
     return value;
 }
 
@@ -70,6 +64,7 @@ std::string exponentText(int64_t exponent) {
     return std::string(text, std::to_chars(text + 1, text + sizeof text, exponent).ptr);
 }
 
+// The double nearest to coefficient * 10^exponent.
 double nearestDouble(int64_t coefficient, int64_t exponent) {
     // Both operands are exact doubles here, so the one operation rounds correctly.
     if (exponent >= -22 && exponent <= 22 && coefficient >= -kMaxExactDoubleInteger &&
@@ -79,6 +74,22 @@ double nearestDouble(int64_t coefficient, int64_t exponent) {
     const std::string digits = std::to_string(coefficient);
     const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
     return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+}
+
+double nearestDouble(const mpz_class& coefficient, int64_t exponent) {
+    const std::string digits = coefficient.get_str();
+    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
+    return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+}
+
+// Throws OutOfRange when a double cannot hold coefficient * 10^exponent, a
+// coefficient of at most maxDigits digits. Most values lie far inside the
+// range, and that needs no conversion to tell.
+template <typename Coefficient>
+void checkRange(const Coefficient& coefficient, int64_t exponent, int64_t maxDigits) {
+    constexpr int64_t kSafeMagnitude = 300;
+    if (exponent < -kSafeMagnitude || exponent + maxDigits > kSafeMagnitude)
+        nearestDouble(coefficient, exponent);
 }
 
 mpz_class power10(int64_t n) {
@@ -99,10 +110,6 @@ mpz_class bigOf(const Number& number) {
     return number.big ? *number.big : mpz_class(static_cast<long>(number.coefficient));
 }
 
-bool isZero(const Number& number) {
-    return number.exact ? number.coefficient == 0 && !number.big : number.value == 0;
-}
-
 int64_t decimalDigits(const mpz_class& magnitude) {
     auto digits = static_cast<int64_t>(mpz_sizeinbase(magnitude.get_mpz_t(), 10));
     // The size in base 10 may be one too large.
@@ -111,7 +118,7 @@ int64_t decimalDigits(const mpz_class& magnitude) {
 
 Number exactNumber(mpz_class coefficient, int64_t exponent);
 
-// coefficient * 10^exponent without its trailing zeros, with its double.
+// coefficient * 10^exponent without its trailing zeros.
 Number exactNumber(Int128 coefficient, int64_t exponent) {
     if (coefficient < std::numeric_limits<int64_t>::min() ||
         coefficient > std::numeric_limits<int64_t>::max())
@@ -121,7 +128,8 @@ Number exactNumber(Int128 coefficient, int64_t exponent) {
         return Number{};
     for (; small % 10 == 0; ++exponent)
         small /= 10;
-    return Number{nearestDouble(small, exponent), small, static_cast<int32_t>(exponent), true, {}};
+    checkRange(small, exponent, kMaxDigits + 1);
+    return Number{small, static_cast<int32_t>(exponent), {}};
 }
 
 Number exactNumber(mpz_class coefficient, int64_t exponent) {
@@ -132,23 +140,11 @@ Number exactNumber(mpz_class coefficient, int64_t exponent) {
         mpz_remove(coefficient.get_mpz_t(), coefficient.get_mpz_t(), ten.get_mpz_t()));
     if (coefficient.fits_slong_p())
         return exactNumber(Int128{coefficient.get_si()}, exponent);
-    const std::string digits = coefficient.get_str();
-    const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
-    const double value = nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
-    return Number{value, 0, static_cast<int32_t>(exponent), true,
+    // The size in base 10 is the number of digits or one more.
+    checkRange(coefficient, exponent,
+               static_cast<int64_t>(mpz_sizeinbase(coefficient.get_mpz_t(), 10)));
+    return Number{0, static_cast<int32_t>(exponent),
                   std::make_shared<const mpz_class>(std::move(coefficient))};
-}
-
-// A result computed on doubles; underflowed tells that a step of it lost a
-// value that was not 0.
-Number inexactNumber(double value, bool underflowed) {
-    if (std::isnan(value))
-        throw OutOfRange::NotFinite;
-    if (std::isinf(value))
-        throw OutOfRange::TooLarge;
-    if (value == 0 && underflowed)
-        throw OutOfRange::TooSmall;
-    return Number{value, 0, 0, false, {}};
 }
 
 // x *= 10^by, false when 128 bits do not hold the result.
@@ -162,8 +158,10 @@ bool scaleUp(Int128& x, int64_t by) {
     return by < static_cast<int64_t>(kPow10.size()) && !__builtin_mul_overflow(x, kPow10[by], &x);
 }
 
-// The sum of the terms x * y in units of 10^exponent, the smallest exponent
-// of a term, so that no digit is lost; false when 128 bits do not hold it.
+// The sum of the terms x * y of values held in 64 bits, in units of
+// 10^exponent, the smallest exponent of such a term, so that no digit is
+// lost; false when 128 bits do not hold it. A term of a long value counts 0
+// here: its coefficient is 0.
 template <typename Terms>
 bool smallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) {
     sum = 0;
@@ -177,46 +175,48 @@ bool smallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) 
     return true;
 }
 
-// The same sum in GMP's integers, which hold any number of digits.
-template <typename Terms> mpz_class bigSum(const Terms& terms, int64_t count, int64_t exponent) {
+// The sum of the terms x * y in GMP's integers, which hold any number of
+// digits, in units of 10^exponent; only the terms of long values (held in
+// big) when longOnly.
+template <typename Terms>
+mpz_class bigSum(const Terms& terms, int64_t count, int64_t exponent, bool longOnly) {
     mpz_class sum;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        if (!isZero(x) && !isZero(y))
+        if (!isZero(x) && !isZero(y) && (!longOnly || x.big || y.big))
             sum += bigOf(x) * bigOf(y) * power10(int64_t{x.exponent} + y.exponent - exponent);
     }
     return sum;
 }
 
-// A sum of products: exact while every value is, else computed on doubles.
+// A sum of products, exact. The terms of values held in 64 bits add up in
+// 128 bits; only a long value's own term goes through GMP.
 template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
-    // Whether all are exact, whether one is held in GMP's integers, and the
-    // smallest exponent of a term that is not 0.
-    bool exact = true;
-    bool big = false;
+    // The smallest exponent of a term that is not 0, of all terms and of
+    // those without a long value.
     int64_t exponent = std::numeric_limits<int64_t>::max();
+    int64_t smallExponent = exponent;
+    bool anyLong = false;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        exact = exact && x.exact && y.exact;
-        big = big || x.big || y.big;
-        if (!isZero(x) && !isZero(y))
-            exponent = std::min(exponent, int64_t{x.exponent} + y.exponent);
-    }
-    if (!exact) {
-        double value = 0.0;
-        bool underflowed = false;
-        for (int64_t k = 0; k < count; ++k) {
-            const auto [x, y] = terms(k);
-            const double term = x.value * y.value;
-            underflowed = underflowed || (term == 0 && x.value != 0 && y.value != 0);
-            value += term;
-        }
-        return inexactNumber(value, underflowed);
+        if (isZero(x) || isZero(y))
+            continue;
+        const int64_t termExponent = int64_t{x.exponent} + y.exponent;
+        exponent = std::min(exponent, termExponent);
+        if (x.big || y.big)
+            anyLong = true;
+        else
+            smallExponent = std::min(smallExponent, termExponent);
     }
     Int128 sum = 0;
-    if (!big && smallSum(terms, count, exponent, sum))
-        return exactNumber(sum, exponent);
-    return exactNumber(bigSum(terms, count, exponent), exponent);
+    if (!smallSum(terms, count, smallExponent, sum))
+        return exactNumber(bigSum(terms, count, exponent, false), exponent);
+    if (!anyLong)
+        return exactNumber(sum, smallExponent);
+    mpz_class total = bigSum(terms, count, exponent, true);
+    if (sum != 0)
+        total += toBig(sum) * power10(smallExponent - exponent);
+    return exactNumber(std::move(total), exponent);
 }
 
 struct Pair {
@@ -224,41 +224,22 @@ struct Pair {
     const Number& y;
 };
 
-// The text as std::from_chars reads it: an ASCII minus, no plus sign in front.
-std::string asciiNumber(bool negative, std::string_view unsignedPart) {
-    std::string ascii = negative ? "-" : "";
-    for (size_t i = 0; i < unsignedPart.size(); ++i) {
-        if (unsignedPart.substr(i).starts_with(kMinusSign)) {
-            ascii += '-';
-            i += kMinusSign.size() - 1;
-        } else {
-            ascii += unsignedPart[i];
-        }
-    }
-    return ascii;
-}
-
 } // namespace
 
 const char* describe(OutOfRange range) {
-    switch (range) {
-    case OutOfRange::NotFinite:
-        return "is not a finite number";
-    case OutOfRange::TooLarge:
-        return "is too large (overflow)";
-    default:
-        return "is too close to 0 to hold (underflow)";
-    }
+    return range == OutOfRange::TooLarge ? "is too large (overflow)"
+                                         : "is too close to 0 to hold (underflow)";
 }
 
 bool parseNumber(std::string_view token, Number& number) {
     size_t pos = 0;
     const bool negative = readSign(token, pos);
-    const std::string_view unsignedPart = token.substr(pos);
 
     // The digits read as one integer, mantissa, with its zeros after the last
-    // nonzero digit held back (they only shift the point).
+    // nonzero digit held back (they only shift the point). Past 18 digits the
+    // mantissa stops, and the digits from firstDigit on are read again below.
     uint64_t mantissa = 0;
+    size_t firstDigit = 0;
     int64_t significantDigits = 0;
     int64_t pendingZeros = 0;
     int64_t fractionDigits = 0;
@@ -278,18 +259,17 @@ bool parseNumber(std::string_view token, Number& number) {
             pendingZeros += significantDigits > 0;
             continue;
         }
+        if (significantDigits == 0)
+            firstDigit = pos;
         significantDigits += pendingZeros + 1;
         if (significantDigits <= kMaxDigits)
             mantissa = mantissa * static_cast<uint64_t>(kPow10[pendingZeros + 1]) +
                        static_cast<uint64_t>(c - '0');
         pendingZeros = 0;
     }
-    if (!anyDigit) {
-        if (equalsIgnoringCase(unsignedPart, "nan") || equalsIgnoringCase(unsignedPart, "inf") ||
-            equalsIgnoringCase(unsignedPart, "infinity"))
-            throw OutOfRange::NotFinite;
+    if (!anyDigit)
         return false;
-    }
+    const size_t digitsEnd = pos;
 
     int64_t exponent = 0;
     if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
@@ -297,7 +277,7 @@ bool parseNumber(std::string_view token, Number& number) {
         const bool negativeExponent = readSign(token, pos);
         const size_t start = pos;
         for (; pos < token.size() && isDigit(token[pos]); ++pos)
-            exponent = std::min(exponent * 10 + (token[pos] - '0'), kExponentCap);
+            exponent = std::min(exponent * 10 + (token[pos] - '0'), kExponentLimit);
         if (pos == start)
             return false;
         if (negativeExponent)
@@ -313,28 +293,38 @@ bool parseNumber(std::string_view token, Number& number) {
     // The value is mantissa * 10^power, give or take the sign.
     const int64_t power = pendingZeros + exponent - fractionDigits;
     if (significantDigits <= kMaxDigits) {
-        // No trailing zero in the mantissa, and nearestDouble throws for a
-        // power far out of range.
+        // No trailing zero in the mantissa.
         const auto coefficient = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
-        number = Number{nearestDouble(coefficient, power), coefficient,
-                        static_cast<int32_t>(power), true, {}};
+        checkRange(coefficient, power, significantDigits);
+        number = Number{coefficient, static_cast<int32_t>(power), {}};
         return true;
     }
-    const double value =
-        nearestDouble(asciiNumber(negative, unsignedPart), significantDigits - 1 + power);
-    if (std::isnan(value))
-        return false;
-    number = Number{value, 0, 0, false, {}};
+    std::string digits = negative ? "-" : "";
+    digits.reserve(static_cast<size_t>(significantDigits + pendingZeros) + 2);
+    for (size_t i = firstDigit; i < digitsEnd; ++i) {
+        if (isDigit(token[i]))
+            digits += token[i];
+    }
+    digits.resize(digits.size() - static_cast<size_t>(pendingZeros));
+    number = exactNumber(mpz_class(digits), power);
     return true;
 }
 
 Number fromDouble(double x) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, x);
-    Number number{x, 0, 0, false, {}};
-    if (std::isfinite(x) && result.ec == std::errc())
-        parseNumber(std::string_view(text, result.ptr), number);
+    const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
+    Number number;
+    parseNumber(std::string_view(text, result.ptr), number);
     return number;
+}
+
+bool isZero(const Number& number) {
+    return number.coefficient == 0 && !number.big;
+}
+
+double toDouble(const Number& number) {
+    return number.big ? nearestDouble(*number.big, number.exponent)
+                      : nearestDouble(number.coefficient, number.exponent);
 }
 
 Number negate(const Number& a) {
@@ -354,10 +344,6 @@ Number multiply(const Number& a, const Number& b) {
 }
 
 Number divide(const Number& a, const Number& b) {
-    if (!a.exact || !b.exact || isZero(b)) {
-        const double quotient = a.value / b.value;
-        return inexactNumber(quotient, quotient == 0 && a.value != 0);
-    }
     if (isZero(a))
         return Number{};
     const mpz_class dividend = bigOf(a);
@@ -398,45 +384,19 @@ void appendNumber(std::string& out, const Number& number) {
     char buffer[40];
     std::string bigDigits;
     bool negative = false;
-    int64_t exponent = 0;
     std::string_view digits;
-    if (number.exact && number.big) {
+    if (number.big) {
         negative = *number.big < 0;
         bigDigits = mpz_class(abs(*number.big)).get_str();
         digits = bigDigits;
-        exponent = static_cast<int64_t>(digits.size()) - 1 + number.exponent;
-    } else if (number.exact) {
+    } else {
         negative = number.coefficient < 0;
         const uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(number.coefficient)
                                             : static_cast<uint64_t>(number.coefficient);
         digits =
             std::string_view(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
-        exponent = static_cast<int64_t>(digits.size()) - 1 + number.exponent;
-    } else {
-        // At most 15 significant digits: what a double holds for sure. A
-        // value below the normal doubles holds fewer, and its shortest text
-        // shows no more than those.
-        char* end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(number.value),
-                                  std::chars_format::scientific)
-                        .ptr;
-        if (std::find(buffer, end, 'e') - buffer > kQuotientDigits + 1)
-            end = std::to_chars(buffer, buffer + sizeof buffer, std::abs(number.value),
-                                std::chars_format::scientific, kQuotientDigits - 1)
-                      .ptr;
-        char* const e = std::find(buffer, end, 'e');
-        if (e == end) { // only inf or nan, which no matrix holds
-            out.append(buffer, end);
-            return;
-        }
-        negative = number.value < 0;
-        std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
-        // "d.ddd" becomes "dddd" by moving the first digit onto the point.
-        if (e - buffer > 1)
-            buffer[1] = buffer[0];
-        digits = std::string_view(e - buffer > 1 ? buffer + 1 : buffer, e);
     }
-    while (digits.size() > 1 && digits.back() == '0')
-        digits.remove_suffix(1);
+    const int64_t exponent = static_cast<int64_t>(digits.size()) - 1 + number.exponent;
 
     if (digits == "0") {
         out += '0';

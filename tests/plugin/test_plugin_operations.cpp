@@ -124,8 +124,8 @@ Loading randomLoading(std::mt19937_64& random) {
     return Loading{sign + digits, negative ? -scaled : scaled};
 }
 
-// A value with 10 to 18 significant digits, coefficient * 10^exponent, and
-// its text in one of the forms the reader takes.
+// A value coefficient * 10^exponent and its text in one of the forms the
+// reader takes.
 struct ExactValue {
     mpz_class coefficient;
     long exponent;
@@ -139,37 +139,65 @@ ExactValue exactValue(std::mt19937_64& random, const mpz_class& coefficient, lon
     return ExactValue{coefficient, exponent, text};
 }
 
-// A row of terms x[k] * y[k]: loadings near 1, near cancellation (each
-// second term undoes the one before it but for a few units in its last
-// digits), or magnitudes far apart.
+long pick(std::mt19937_64& random, long low, long high) {
+    return std::uniform_int_distribution<long>(low, high)(random);
+}
+
+// A value of 1 to 40 significant digits whose first digit stands for
+// 10^magnitude; one in eight is 0.
+ExactValue randomValue(std::mt19937_64& random, long magnitude) {
+    if (pick(random, 0, 7) == 0)
+        return exactValue(random, 0, pick(random, -3, 3));
+    const long digits = pick(random, 1, 40);
+    mpz_class coefficient = pick(random, 1, 9);
+    for (long d = 1; d < digits; ++d)
+        coefficient = coefficient * 10 + pick(random, 0, 9);
+    if (pick(random, 0, 1) == 0)
+        coefficient = -coefficient;
+    return exactValue(random, coefficient, magnitude - digits + 1);
+}
+
+// Rows of terms x[k] * y[k] against a shared column y: loadings near 1;
+// cancellation, where each second term undoes the one before it, exactly in
+// every second row and else but for a few units in its last digits; or
+// magnitudes from 1e-300 to 1e300, whose products stay within that range.
 enum class RowKind { Loadings, Cancellation, MixedMagnitudes };
 
-void randomTerms(std::mt19937_64& random, RowKind kind, int count, std::vector<ExactValue>& x,
-                 std::vector<ExactValue>& y) {
-    const auto pick = [&](long low, long high) {
-        return std::uniform_int_distribution<long>(low, high)(random);
+struct Terms {
+    std::vector<std::vector<ExactValue>> rows;
+    std::vector<ExactValue> column;
+};
+
+Terms randomTerms(std::mt19937_64& random, RowKind kind, int variables, int factors) {
+    constexpr long kLargest = 300;
+    const auto magnitude = [&](long other) {
+        return kind == RowKind::MixedMagnitudes
+                   ? pick(random, std::max(-kLargest, -kLargest - other),
+                          std::min(kLargest, kLargest - other))
+                   : pick(random, -2, 0);
     };
-    const auto randomValue = [&] {
-        const long digits = pick(10, 18);
-        mpz_class coefficient = pick(1, 9);
-        for (long d = 1; d < digits; ++d)
-            coefficient = coefficient * 10 + pick(0, 9);
-        if (pick(0, 1) == 0)
-            coefficient = -coefficient;
-        const long exponent =
-            kind == RowKind::MixedMagnitudes ? pick(-40, 30) - digits : pick(-1, 0) - digits + 1;
-        return exactValue(random, coefficient, exponent);
-    };
-    for (int k = 0; k < count; ++k) {
-        if (kind == RowKind::Cancellation && k % 2 == 1) {
-            const ExactValue& before = x.back();
-            x.push_back(exactValue(random, -before.coefficient + pick(-999, 999), before.exponent));
-            y.push_back(y.back());
-        } else {
-            x.push_back(randomValue());
-            y.push_back(randomValue());
-        }
+    Terms terms;
+    std::vector<long> columnMagnitudes;
+    for (int k = 0; k < factors; ++k) {
+        const bool repeat = kind == RowKind::Cancellation && k % 2 == 1;
+        columnMagnitudes.push_back(repeat ? columnMagnitudes.back() : magnitude(0));
+        terms.column.push_back(repeat ? terms.column.back()
+                                      : randomValue(random, columnMagnitudes.back()));
     }
+    for (int i = 0; i < variables; ++i) {
+        std::vector<ExactValue> row;
+        for (int k = 0; k < factors; ++k) {
+            if (kind == RowKind::Cancellation && k % 2 == 1) {
+                const ExactValue before = row.back();
+                const long rest = i % 2 == 0 ? 0 : pick(random, -999, 999);
+                row.push_back(exactValue(random, -before.coefficient + rest, before.exponent));
+            } else {
+                row.push_back(randomValue(random, magnitude(columnMagnitudes[size_t(k)])));
+            }
+        }
+        terms.rows.push_back(row);
+    }
+    return terms;
 }
 
 } // namespace
@@ -259,9 +287,10 @@ private slots:
         }
     }
 
-    // Values with 10 to 18 significant digits: every product must print as
-    // its exact decimal, also after cancellation and across magnitudes far
-    // apart, and Element must give the double nearest to it.
+    // Values of 1 to 40 significant digits, checked against GMP: every
+    // product must print as its exact decimal, also after cancellation (to an
+    // exact 0 too), for a long value times 0, and across magnitudes far apart,
+    // and Element must give the double nearest to it.
     void productOfLongValuesIsExactDecimal_data() {
         QTest::addColumn<RowKind>("kind");
         QTest::newRow("loadings") << RowKind::Loadings;
@@ -276,15 +305,7 @@ private slots:
         for (int round = 0; round < 200; ++round) {
             const int variables = int(random() % 20) + 1;
             const int factors = int(random() % 10) + 1;
-            // The column is shared by all rows; each row is built against it.
-            std::vector<ExactValue> column;
-            std::vector<std::vector<ExactValue>> rows(static_cast<size_t>(variables));
-            for (auto& row : rows) {
-                std::vector<ExactValue> y;
-                randomTerms(random, kind, factors, row, y);
-                if (column.empty())
-                    column = y;
-            }
+            const auto [rows, column] = randomTerms(random, kind, variables, factors);
             QByteArray firstText;
             for (const auto& row : rows) {
                 for (const ExactValue& value : row)
@@ -353,6 +374,22 @@ private slots:
             << QByteArray(kMultiply) << QByteArray("-0.464189118025 -0.489661629455")
             << QByteArray("-0.821455240083\n0.779525599363")
             << QByteArray("-0.00039319179482969224109");
+        // A value of more than 18 digits costs nothing in exactness.
+        QTest::newRow("multiply: a 19-digit value times 0")
+            << QByteArray(kMultiply) << QByteArray(".1 .2 -.3 1234567890123456789")
+            << QByteArray("1\n1\n1\n0") << QByteArray("0");
+        QTest::newRow("multiply: a 22-digit loading as R prints it")
+            << QByteArray(kMultiply)
+            << QByteArray("-0.02232731841254586186 0.44 0.74 0.88 -0.37 0.69")
+            << QByteArray("0.12\n-0.77\n0.74\n0.56\n0.77\n-0.60")
+            << QByteArray("0.0000207217904944965768");
+        QTest::newRow("multiply: terms past a double cancel exactly")
+            << QByteArray(kMultiply) << QByteArray("1e200 1e200 1.0000000000000000001")
+            << QByteArray("1e200\n-1e200\n1") << QByteArray("1.0000000000000000001");
+        QTest::newRow("subtract: long values")
+            << subtract << QByteArray("0.12345678901234567891 1e-30")
+            << QByteArray("0.12345678901234567890 -1234567890123456789012345e-54")
+            << QByteArray("1e-20\t2.234567890123456789012345e-30");
         QTest::newRow("multiply: a zero product")
             << QByteArray(kMultiply) << QByteArray("0 1e-200 -0") << QByteArray("1e-200\n0\n5")
             << QByteArray("0");
@@ -400,6 +437,13 @@ private slots:
             "0.0000213835203177927");
         row("Matrix.Operator_DivideRight(x As Double) As Matrix", "150.60854 -2", 691.54076,
             "4.59164374078655\t-345.77038");
+        // A Double past 1e16 counts as its shortest decimal, not as its binary integer.
+        row("Matrix.Operator_Add(x As Double) As Matrix", "1", 3.0694045055509e17,
+            "3.06940450555090001e+17");
+        row("Matrix.Operator_Divide(x As Double) As Matrix", "-0.022679012", 2.2871294585514672e19,
+            "-9.91592842075654e-22");
+        row("Matrix.Operator_Multiply(x As Double) As Matrix", "0.1234567890123456789", 1e-300,
+            "1.234567890123456789e-301");
     }
 
     void doubleOperation() {
@@ -436,10 +480,10 @@ private slots:
                                 << x << QByteArray(failure);
         };
         row("add: sizes differ", "Matrix.Operator_Add(x As Matrix) As Matrix", "1 2", "1\n2", 0,
-            "RowColumnMismatch: Cannot add a 1 x 2 matrix and a 2 x 1 matrix: their sizes differ");
+            "RowColumnMismatch: Cannot add a 2 x 1 matrix to a 1 x 2 matrix: their sizes differ");
         row("subtract: sizes differ", "Matrix.Operator_Subtract(x As Matrix) As Matrix", "1 2",
             "1 2 3", 0,
-            "RowColumnMismatch: Cannot subtract a 1 x 2 matrix and a 1 x 3 matrix: their sizes "
+            "RowColumnMismatch: Cannot subtract a 1 x 3 matrix from a 1 x 2 matrix: their sizes "
             "differ");
         row("multiply: sizes do not chain", kMultiply, "1 2", "1 2", 0,
             "RowColumnMismatch: Cannot multiply a 1 x 2 matrix by a 1 x 2 matrix: the first has 2 "
@@ -453,15 +497,19 @@ private slots:
             "OverflowOrUnderflowException: In the 1 x 2 result, the value at row 1, column 2 is "
             "too "
             "large (overflow)");
+        // An infinite or NaN argument is the argument's fault, not the result's.
+        const char* const infinite = "BadArgumentException: The argument x is infinite";
+        const char* const notANumber = "BadArgumentException: The argument x is not a number (NaN)";
         row("add infinity", "Matrix.Operator_Add(x As Double) As Matrix", "1", "", infinity,
-            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
-            "too "
-            "large (overflow)");
+            infinite);
+        row("multiply by infinity", "Matrix.Operator_MultiplyRight(x As Double) As Matrix", "1", "",
+            infinity, infinite);
+        row("divide by -infinity", "Matrix.Operator_Divide(x As Double) As Matrix", "1", "",
+            -infinity, infinite);
         row("subtract NaN", "Matrix.Operator_Subtract(x As Double) As Matrix", "1", "",
-            std::nan(""),
-            "OverflowOrUnderflowException: In the 1 x 1 result, the value at row 1, column 1 is "
-            "not a "
-            "finite number");
+            std::nan(""), notANumber);
+        row("add NaN", "Matrix.Operator_AddRight(x As Double) As Matrix", "1", "", std::nan(""),
+            notANumber);
         // Underflow: a result that is not 0 but lies below the smallest double.
         const char* const underflow = "OverflowOrUnderflowException: In the 1 x 1 result, the "
                                       "value at row 1, column 1 is too close to 0 to hold "

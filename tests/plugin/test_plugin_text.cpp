@@ -68,6 +68,13 @@ private slots:
         QTest::newRow("blank lines, blanks at both ends")
             << QByteArray(" \t") << QByteArray("\n \t\n\r\n") << QByteArray("  ")
             << QByteArray("\n\n");
+        QTest::newRow("VT and FF end lines")
+            << QByteArray("\t") << QByteArray("\v\f") << QByteArray() << QByteArray("\f");
+        // Zero-width spaces, word joiners and byte order marks are blanks next
+        // to a blank and at either end of a line.
+        QTest::newRow("zero-width blanks beside blanks and at line ends")
+            << QByteArray("\xE2\x80\x8B\t\xE2\x81\xA0") << QByteArray("\xEF\xBB\xBF\r\xEF\xBB\xBF")
+            << QByteArray("\xE2\x80\x8B\xE2\x80\x8B") << QByteArray("\xE2\x81\xA0");
     }
 
     void workedExample() {
@@ -123,9 +130,22 @@ private slots:
         QTest::newRow("18 digits, far from 1")
             << QByteArray("-123456789012345678e280") << QByteArray("-1.23456789012345678e+297")
             << -1.23456789012345678e297;
-        QTest::newRow("past 18 digits: 15 significant")
-            << QByteArray("12345678901234567890123") << QByteArray("1.23456789012346e+22")
+        QTest::newRow("19 digits kept")
+            << QByteArray("0.1234567890123456789") << QByteArray("0.1234567890123456789")
+            << 0.1234567890123456789;
+        QTest::newRow("23 digits kept")
+            << QByteArray("12345678901234567890123") << QByteArray("1.2345678901234567890123e+22")
             << 12345678901234567890123.0;
+        QTest::newRow("22 digits as R prints them")
+            << QByteArray("-0.02232731841254586186") << QByteArray("-0.02232731841254586186")
+            << -0.02232731841254586186;
+        QTest::newRow("40 digits, trailing zeros")
+            << QByteArray("-1234567890.123456789012345678901234567890000e-5")
+            << QByteArray("-12345.6789012345678901234567890123456789")
+            << -12345.6789012345678901234567890123456789;
+        // The exponent is judged with the digits: 10^-200001 times 10^200000.
+        QTest::newRow("200 kB of zeros before the digit")
+            << "0." + QByteArray(200000, '0') + "1e200000" << QByteArray("0.1") << 0.1;
     }
 
     void numberForms() {
@@ -201,11 +221,21 @@ private slots:
             "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: "
             "'1234567890123456789e...' is too close to 0 to hold (underflow)");
         row("nan", 1, 1, "nan",
-            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: 'nan' is not a "
-            "finite number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: 'nan' is not a number");
+        row("inf", 1, 2, "1 inf",
+            "BadArgumentException: In the 1 x 2 matrix, row 1, value 2: 'inf' is not a number");
         row("infinity", 1, 1, "-Infinity",
-            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: '-Infinity' is not "
-            "a finite number");
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '-Infinity' is not a "
+            "number");
+        row("exponent past any text's digits", 1, 1, "1e99999999999999999999",
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: "
+            "'1e999999999999999999...' is too large (overflow)");
+        row("negative exponent past any text's digits", 1, 1, "0.5e-99999999999999999999",
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: "
+            "'0.5e-999999999999999...' is too close to 0 to hold (underflow)");
+        row("long value past a double", 1, 1, "1.8000000000000000000001e308",
+            "OverflowOrUnderflowException: In the 1 x 1 matrix, row 1, value 1: "
+            "'1.800000000000000000...' is too large (overflow)");
         row("long token cut", 1, 1, "1234567890123456789012345x",
             "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '12345678901234567890...' "
             "is not a number");
@@ -221,11 +251,37 @@ private slots:
             "RowColumnMismatch: In the 2 x 2 matrix, row 2 (line 4) has 1 value; 2 expected");
 
         // Invisible characters: blanks, line ends, or shown by their code.
-        row("byte order mark and zero-width spaces are blanks", 2, 2,
-            "\xEF\xBB\xBF"
+        row("zero-width space inside a number", 1, 2,
             "1\xE2\x80\x8B"
-            "2\n3\xE2\x80\x8B\xE2\x80\x8B",
-            "RowColumnMismatch: In the 2 x 2 matrix, row 2 has 1 value; 2 expected");
+            "5 2",
+            "BadArgumentException: In the 1 x 2 matrix, row 1, value 1: '1<U+200B>5' is not a "
+            "number");
+        row("byte order marks inside a number", 1, 1, "\xEF\xBB\xBF-\xEF\xBB\xBF\xEF\xBB\xBF.5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '-<U+FEFF><U+FEFF>.5' is "
+            "not a number");
+        row("Braille blank", 1, 1,
+            "1\xE2\xA0\x80"
+            "5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+2800>5' is not a "
+            "number");
+        row("Hangul filler", 1, 1,
+            "1\xE3\x85\xA4"
+            "5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+3164>5' is not a "
+            "number");
+        row("unassigned code point", 1, 1,
+            "1\xEF\xBF\xB0"
+            "5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+FFF0>5' is not a "
+            "number");
+        row("private-use character", 1, 1, "1\xEE\x80\x80",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+E000>' is not a "
+            "number");
+        row("non-character", 1, 1, "1\xF0\x9F\xBF\xBE",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+1FFFE>' is not a "
+            "number");
+        row("VT ends a line", 2, 2, "1 2\v3 4\v5 6",
+            "RowColumnMismatch: In the 2 x 2 matrix, the text has 3 rows; 2 expected");
         row("line separator ends a line", 3, 1,
             "1\xE2\x80\xA8"
             "2\xE2\x80\xA9\xE2\x80\xA9"
@@ -241,8 +297,10 @@ private slots:
             "5.0",
             "BadArgumentException: In the 1 x 2 matrix, row 1, value 2: '<U+202E>5.0' is not a "
             "number");
-        row("word joiner after a number", 1, 1, "1\xE2\x81\xA0",
-            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+2060>' is not a "
+        row("word joiner inside a number", 1, 1,
+            "1\xE2\x81\xA0"
+            "5",
+            "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+2060>5' is not a "
             "number");
         row("control character", 1, 1, "1\x01",
             "BadArgumentException: In the 1 x 1 matrix, row 1, value 1: '1<U+0001>' is not a "

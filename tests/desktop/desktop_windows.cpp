@@ -199,7 +199,7 @@ private slots:
     // The About window shown and at once stepping aside for the main window:
     // the window manager may still hand it the focus after it has gone, and
     // the main window then takes it back. What is typed lands in the main
-    // window either way.
+    // window either way, and so does a menu's shortcut pressed right after.
     void theMainWindowKeepsTheKeysWhenTheAboutWindowStepsAsideAtOnce_data() {
         QTest::addColumn<int>("turns");
         QTest::addColumn<bool>("byClick");
@@ -225,7 +225,6 @@ private slots:
         }
         QVERIFY(XType("7"));
         QTRY_COMPARE_WITH_TIMEOUT(main->Nvariables()->Text(), String("7"), kPatience);
-        // So do the menus' shortcuts, at once.
         QSignalSpy quit(ItemOf(*MenuOf(*main, "File"), "Quit"), &QAction::triggered);
         QVERIFY(XKey("ctrl+q"));
         QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, kPatience);

@@ -30,10 +30,10 @@ xdotool windowactivate --sync "$main"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 menubar=$((HEIGHT - 560))
 
-# Clicks at a point of the form.
+# Clicks at a point of the form. The X server hands the program the clicks and the keys in the
+# order they were made, so the keys that follow land where the click put the focus.
 click() {
   xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
-  sleep 0.2
 }
 
 # Types lines into the focused text area.
@@ -58,7 +58,6 @@ click 60 527
 # The result area, shown by the calculation: select its text and copy it.
 click 560 370
 xdotool key ctrl+a ctrl+c
-sleep 0.2
 
 quit_quillet "$main"
 for _ in $(seq 100); do

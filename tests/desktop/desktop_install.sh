@@ -7,11 +7,18 @@ set -u
 build=$1
 . "$(dirname "$0")/program.sh"
 work=$(mktemp -d)
-# Keep the list of files of an install the user made from this build folder.
-[ -f "$build/install_manifest.txt" ] && cp "$build/install_manifest.txt" "$work/user_manifest"
-trap 'stop_quillet; if [ -f "$work/user_manifest" ]; then cp "$work/user_manifest" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi; rm -rf "$work"' EXIT
+trap 'stop_quillet; rm -rf "$work"' EXIT
 
-cmake --install "$build" --prefix "$work/installed" >"$work/install.log" || fail "cmake --install failed: $(cat "$work/install.log")"
+# The build folder's install script, writing its list of installed files here instead of into the
+# build folder: another run of the tests, or the user's own install, keeps its list.
+script=$(<"$build/cmake_install.cmake")
+manifest="file(WRITE \"$build/\${CMAKE_INSTALL_MANIFEST}\""
+[[ $script == *"$manifest"* ]] || fail "$build/cmake_install.cmake no longer writes its manifest as '$manifest'"
+printf '%s\n' "${script//"$manifest"/"file(WRITE \"$work/\${CMAKE_INSTALL_MANIFEST}\""}" >"$work/cmake_install.cmake"
+
+cmake -DCMAKE_INSTALL_PREFIX="$work/installed" -P "$work/cmake_install.cmake" >"$work/install.log" 2>&1 ||
+  fail "the install failed: $(cat "$work/install.log")"
+[ -f "$work/install_manifest.txt" ] || fail "the install wrote no list of its files"
 mv "$work/installed" "$work/moved"
 files=$(cd "$work/moved" && find . -type f -o -type l | sort)
 expected='./bin/quillet
@@ -21,8 +28,8 @@ expected='./bin/quillet
 ./share/icons/hicolor/256x256/apps/quillet.png
 ./share/icons/hicolor/48x48/apps/quillet.png'
 [ "$files" = "$expected" ] || fail "the installed tree holds: $files"
-grep -qv "^$work/installed/" "$build/install_manifest.txt" &&
-  fail "files were installed outside the prefix: $(grep -v "^$work/installed/" "$build/install_manifest.txt")"
+grep -qv "^$work/installed/" "$work/install_manifest.txt" &&
+  fail "files were installed outside the prefix: $(grep -v "^$work/installed/" "$work/install_manifest.txt")"
 
 start_quillet "$work/moved/bin/quillet" "$work/stderr"
 quit_quillet "$about"

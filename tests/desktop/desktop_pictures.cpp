@@ -3,6 +3,7 @@
 // small picture blown up.
 #include "Controls.h"
 #include "app/ControlWnd.h"
+#include "tests/support/DesktopPatience.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
@@ -85,12 +86,12 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, file);
         const std::shared_ptr<class ControlWnd> main = ControlWnd();
-        QVERIFY(QTest::qWaitForWindowExposed(main->Widget()));
+        QVERIFY(QTest::qWaitForWindowExposed(main->Widget(), kPatience));
         const QWidget* canvas = main->ControlAs<Canvas>(control.toStdString())->Widget();
         const QImage picture(":/" + file);
         QVERIFY(!picture.isNull());
         // Let the window manager finish placing the window before the screen is read.
-        QTRY_VERIFY(DifferenceFromScreen(*canvas, picture) < 2);
+        QTRY_VERIFY_WITH_TIMEOUT(DifferenceFromScreen(*canvas, picture) < 2, kPatience);
     }
 };
 

@@ -3,6 +3,7 @@
 // focus, activation, which widget a click lands on, Return, the menus' keys
 // and what reaches the screen are the desktop's own.
 #include "app/ControlWnd.h"
+#include "tests/support/DesktopPatience.h"
 #include "tests/support/ProgramFixture.h"
 #include "tests/support/WorkedExample.h"
 #include "windows/AboutWnd.h"
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
 
@@ -79,7 +81,7 @@ class DesktopWindowsTest : public QObject {
     bool mainInFront() {
         main = ControlWnd();
         main->Show();
-        return QTest::qWaitForWindowActive(main->Widget());
+        return QTest::qWaitForWindowActive(main->Widget(), kPatience);
     }
 
 private slots:
@@ -96,13 +98,14 @@ private slots:
         QVERIFY(mainInFront());
         QVERIFY(XClick(main->Nfactors()));
         QVERIFY(XType("1"));
-        QTRY_COMPARE(main->Nfactors()->Text(), String("1"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->Nfactors()->Text(), String("1"), kPatience);
         BoxWatcher boxes;
         QVERIFY(XClick(main->CalculateBtn()));
-        QTRY_COMPARE(boxes.texts, QStringList{"Variables must range from 4-99"});
-        QVERIFY(QTest::qWaitForWindowActive(main->Widget()));
+        QTRY_COMPARE_WITH_TIMEOUT(boxes.texts, QStringList{"Variables must range from 4-99"},
+                                  kPatience);
+        QVERIFY(QTest::qWaitForWindowActive(main->Widget(), kPatience));
         QVERIFY(XType("2"));
-        QTRY_COMPARE(main->Nfactors()->Text(), String("12"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->Nfactors()->Text(), String("12"), kPatience);
     }
 
     // Return in a count field calculates; in a matrix area it adds a line.
@@ -112,13 +115,14 @@ private slots:
         main->FmatrixFld()->SetText(kWorkedP2);
         QVERIFY(XClick(main->Nvariables()));
         QVERIFY(XType("15\t5"));
-        QTRY_COMPARE(main->Nfactors()->Text(), String("5"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->Nfactors()->Text(), String("5"), kPatience);
         QVERIFY(XKey("Return"));
-        QTRY_COMPARE(main->SmatrixFld()->Text(), String(kWorkedResult) + "\r");
+        QTRY_COMPARE_WITH_TIMEOUT(main->SmatrixFld()->Text(), String(kWorkedResult) + "\r",
+                                  kPatience);
 
         QVERIFY(XClick(main->FmatrixFld()));
         QVERIFY(XKey("ctrl+End Return"));
-        QTRY_COMPARE(main->FmatrixFld()->Text(), String(kWorkedP2) + "\r");
+        QTRY_COMPARE_WITH_TIMEOUT(main->FmatrixFld()->Text(), String(kWorkedP2) + "\r", kPatience);
     }
 
     // A click at a count field's left edge, under the end of its caption,
@@ -129,7 +133,7 @@ private slots:
             QVERIFY(XClick(main->PmatrixFld()));
             QVERIFY(XClick(field->Widget(), QPoint(3, field->Widget()->height() / 2)));
             QVERIFY(XType("7"));
-            QTRY_COMPARE(field->Text(), String("7"));
+            QTRY_COMPARE_WITH_TIMEOUT(field->Text(), String("7"), kPatience);
         }
         QCOMPARE(main->PmatrixFld()->Text(), String());
     }
@@ -140,22 +144,23 @@ private slots:
         main->PmatrixFld()->SetText(kWorkedP1);
         auto* area = static_cast<QPlainTextEdit*>(main->PmatrixFld()->Widget());
         QVERIFY(XClick(main->FmatrixFld()));
-        QTRY_VERIFY(main->FmatrixFld()->Widget()->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(main->FmatrixFld()->Widget()->hasFocus(), kPatience);
         const QImage plain = OnScreen(area->viewport());
         QVERIFY(XClick(main->PmatrixFld()));
         QVERIFY(XKey("ctrl+a"));
-        QTRY_VERIFY(OnScreen(area->viewport()) != plain);
+        QTRY_VERIFY_WITH_TIMEOUT(OnScreen(area->viewport()) != plain, kPatience);
         // The Edit menu open over it: the selection that Copy takes shows.
         QVERIFY(XKey("alt+e"));
-        QTRY_COMPARE(QApplication::activePopupWidget(), MenuOf(*main, "Edit"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), MenuOf(*main, "Edit"),
+                                  kPatience);
         // And stays so: a repaint would have hidden it by now.
         QTest::qWait(200);
         QVERIFY(OnScreen(area->viewport()) != plain);
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kPatience);
         QVERIFY(XKey("Escape"));
         QVERIFY(XClick(main->FmatrixFld()));
-        QTRY_COMPARE(OnScreen(area->viewport()), plain);
+        QTRY_COMPARE_WITH_TIMEOUT(OnScreen(area->viewport()), plain, kPatience);
         QCOMPARE(area->textCursor().selectedText().size(), area->toPlainText().size());
     }
 
@@ -168,31 +173,33 @@ private slots:
         for (const auto& [keys, title] : {std::pair("alt+f", "File"), std::pair("alt+e", "Edit"),
                                           std::pair("alt+w", "Window"), std::pair("F10", "File")}) {
             QVERIFY(XKey(keys));
-            QTRY_VERIFY2(qobject_cast<QMenu*>(QApplication::activePopupWidget()), keys);
+            QTRY_VERIFY2_WITH_TIMEOUT(qobject_cast<QMenu*>(QApplication::activePopupWidget()), keys,
+                                      kPatience);
             QCOMPARE(QApplication::activePopupWidget(), MenuOf(*main, title));
             // The first closes the menu, the second leaves the menu bar.
             QVERIFY(XKey("Escape"));
-            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kPatience);
             QVERIFY(XKey("Escape"));
-            QTRY_VERIFY(!bar->activeAction());
+            QTRY_VERIFY_WITH_TIMEOUT(!bar->activeAction(), kPatience);
         }
         QVERIFY(XKey("alt"));
-        QTRY_VERIFY(bar->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(bar->activeAction(), kPatience);
         QVERIFY(XKey("Down"));
-        QTRY_COMPARE(QApplication::activePopupWidget(), MenuOf(*main, "File"));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), MenuOf(*main, "File"),
+                                  kPatience);
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), kPatience);
         QVERIFY(XKey("Escape"));
-        QTRY_VERIFY(!bar->activeAction());
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->activeAction(), kPatience);
         // Back in the field, which took none of the menus' keys.
         QVERIFY(XType("8"));
-        QTRY_COMPARE(main->Nvariables()->Text(), String("8"));
+        QTRY_COMPARE_WITH_TIMEOUT(main->Nvariables()->Text(), String("8"), kPatience);
     }
 
     // The About window shown and at once stepping aside for the main window:
     // the window manager may still hand it the focus after it has gone, and
     // the main window then takes it back. What is typed lands in the main
-    // window either way.
+    // window either way, and so does a menu's shortcut pressed right after.
     void theMainWindowKeepsTheKeysWhenTheAboutWindowStepsAsideAtOnce_data() {
         QTest::addColumn<int>("turns");
         QTest::addColumn<bool>("byClick");
@@ -217,8 +224,10 @@ private slots:
             main->Show();
         }
         QVERIFY(XType("7"));
-        QTRY_COMPARE(main->Nvariables()->Text(), String("7"));
-        QTest::qWait(200);
+        QTRY_COMPARE_WITH_TIMEOUT(main->Nvariables()->Text(), String("7"), kPatience);
+        QSignalSpy quit(ItemOf(*MenuOf(*main, "File"), "Quit"), &QAction::triggered);
+        QVERIFY(XKey("ctrl+q"));
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, kPatience);
         QCOMPARE(QApplication::activeWindow(), main->Widget());
         QVERIFY(!LiveAbout()->Visible());
     }
@@ -228,13 +237,13 @@ private slots:
         QVERIFY(mainInFront());
         const std::weak_ptr<class AboutWnd> about = AboutWnd();
         about.lock()->Show();
-        QVERIFY(QTest::qWaitForWindowActive(about.lock()->Widget()));
+        QVERIFY(QTest::qWaitForWindowActive(about.lock()->Widget(), kPatience));
         ShowWatcher shows;
         QVERIFY(XKey("alt+f"));
-        QTRY_VERIFY(QApplication::activePopupWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), kPatience);
         QVERIFY(XKey("Return"));
-        QTRY_VERIFY(about.expired() || LiveAbout() != about.lock());
-        QVERIFY(QTest::qWaitForWindowActive(main->Widget()));
+        QTRY_VERIFY_WITH_TIMEOUT(about.expired() || LiveAbout() != about.lock(), kPatience);
+        QVERIFY(QTest::qWaitForWindowActive(main->Widget(), kPatience));
         QTest::qWait(100);
         QVERIFY(!LiveAbout() || !shows.Shown(*LiveAbout()));
     }
@@ -243,11 +252,14 @@ private slots:
     // About window comes on screen in its place.
     void theSplashClosedEarlyHandsOverAtOnce() {
         const std::weak_ptr<class AboutWnd> splash = AboutWnd();
-        QVERIFY(QTest::qWaitForWindowActive(splash.lock()->Widget()));
+        QVERIFY(QTest::qWaitForWindowActive(splash.lock()->Widget(), kPatience));
+        // Its timer is put off far beyond the wait, so that only the close
+        // can hand over.
+        splash.lock()->Timer1()->SetProperties({{"Period", 10 * kPatience}});
         ShowWatcher shows;
         QVERIFY(XKey("alt+F4"));
-        QTRY_VERIFY_WITH_TIMEOUT(LiveMain() && LiveMain()->Visible(), 2500);
-        QVERIFY(QTest::qWaitForWindowActive(LiveMain()->Widget()));
+        QTRY_VERIFY_WITH_TIMEOUT(LiveMain() && LiveMain()->Visible(), kPatience);
+        QVERIFY(QTest::qWaitForWindowActive(LiveMain()->Widget(), kPatience));
         QVERIFY(splash.expired() || LiveAbout() != splash.lock());
         QTest::qWait(100);
         QVERIFY(LiveAbout() && !shows.Shown(*LiveAbout()));
@@ -259,15 +271,15 @@ private slots:
         QVERIFY(mainInFront());
         QVERIFY(XClick(main->helpBtn()));
         const std::shared_ptr<Window> help = DescriptionWnd();
-        QVERIFY(QTest::qWaitForWindowActive(help->Widget()));
+        QVERIFY(QTest::qWaitForWindowActive(help->Widget(), kPatience));
         // Closed once its timer is spent, as after the splash.
         LiveAbout()->Timer1()->SetProperties({{"RunMode", 0}});
         LiveAbout()->Close();
         ShowWatcher shows;
         QVERIFY(!LiveAbout());
         QVERIFY(XClick(main->Canvas1()));
-        QVERIFY(QTest::qWaitForWindowActive(main->Widget()));
-        QTRY_VERIFY(LiveAbout());
+        QVERIFY(QTest::qWaitForWindowActive(main->Widget(), kPatience));
+        QTRY_VERIFY_WITH_TIMEOUT(LiveAbout(), kPatience);
         QTest::qWait(100);
         QVERIFY(!LiveAbout()->Visible());
         QVERIFY(!shows.Shown(*LiveAbout()));

@@ -120,6 +120,7 @@ inline QMenu* Open(Window& window, const QString& menuTitle) {
     return nullptr;
 }
 
+// The item of that text in the menu, whatever letter it marks as its access key.
 inline QAction* ItemOf(QMenu& menu, const QString& itemText) {
     const QList<QAction*> items = menu.actions();
     const auto found = std::find_if(items.begin(), items.end(),

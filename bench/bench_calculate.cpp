@@ -4,7 +4,8 @@
 // the widget text reads and writes that the action makes, one write of the
 // result into the bare editor, and the action's own work without the widgets.
 // Then what a user feels of a big paste: the text area's own paste from the
-// clipboard, in rows and on one line, beside a bare editor set up alike.
+// clipboard, in rows and on one line, beside a bare editor set up alike, and
+// the cursor's blink once a long line is in.
 #include "Runtime.h"
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
@@ -189,23 +190,64 @@ void BM_PasteOneLineIntoArea(benchmark::State& state) {
 }
 BENCHMARK(BM_PasteOneLineIntoArea)->Apply(OneLineSizes);
 
-// And into a bare editor of the area's size, font, wrapping and tab stops.
-void BM_PasteOneLineIntoBareEditor(benchmark::State& state) {
-    std::shared_ptr<class ControlWnd> window = ControlWnd();
-    auto* area = static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget());
-    QPlainTextEdit bare;
-    // Qt's defaults otherwise: it shapes its text.
-    QFont font = area->font();
+// Shows a bare editor of the area's size, font, wrapping and tab stops, with
+// Qt's defaults otherwise: it shapes its text.
+void ShowLike(QPlainTextEdit& bare, const QPlainTextEdit& area) {
+    QFont font = area.font();
     font.setStyleStrategy(QFont::PreferDefault);
     bare.setFont(font);
-    bare.setLineWrapMode(area->lineWrapMode());
-    bare.setWordWrapMode(area->wordWrapMode());
-    bare.setTabStopDistance(area->tabStopDistance());
-    bare.resize(area->size());
+    bare.setLineWrapMode(area.lineWrapMode());
+    bare.setWordWrapMode(area.wordWrapMode());
+    bare.setTabStopDistance(area.tabStopDistance());
+    bare.resize(area.size());
     bare.show();
+}
+
+// And into the bare editor.
+void BM_PasteOneLineIntoBareEditor(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    QPlainTextEdit bare;
+    ShowLike(bare, *static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget()));
     PasteIntoEmpty(state, &bare, MatrixTextOfSize(state.range(0) << 20, '\t'));
 }
 BENCHMARK(BM_PasteOneLineIntoBareEditor)->Apply(OneLineSizes);
+
+// Once such a line is in, what each blink of the cursor at its end costs
+// while the editor has the focus: a repaint of the cursor's rectangle.
+void RepaintCursorAfter(benchmark::State& state, QPlainTextEdit* editor, const QString& text) {
+    WaitUntilShown(editor);
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    if (!editor->viewport()->rect().contains(editor->cursorRect())) {
+        state.SkipWithError("the cursor at the line's end is out of sight");
+    }
+    for (auto _ : state) {
+        editor->viewport()->repaint(editor->cursorRect());
+    }
+}
+
+// 1 and 2 megabytes on one line, a few blinks each. Qt measures a line in
+// fixed point up to some 33 million pixels: in the area's font the end of a
+// line of some 3 million characters of matrix text is out of reach.
+void BlinkSizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(1)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+void BM_BlinkAfterOneLineInArea(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    RepaintCursorAfter(state, static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget()),
+                       MatrixTextOfSize(state.range(0) << 20, '\t'));
+}
+BENCHMARK(BM_BlinkAfterOneLineInArea)->Apply(BlinkSizes);
+
+void BM_BlinkAfterOneLineInBareEditor(benchmark::State& state) {
+    std::shared_ptr<class ControlWnd> window = ControlWnd();
+    QPlainTextEdit bare;
+    ShowLike(bare, *static_cast<QPlainTextEdit*>(window->PmatrixFld()->Widget()));
+    RepaintCursorAfter(state, &bare, MatrixTextOfSize(state.range(0) << 20, '\t'));
+}
+BENCHMARK(BM_BlinkAfterOneLineInBareEditor)->Apply(BlinkSizes);
 
 // Select all of a 5 MB text and paste a short one over it.
 void BM_PasteOverBigText(benchmark::State& state) {

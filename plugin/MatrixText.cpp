@@ -150,9 +150,12 @@ void skipLineEnd(std::string_view text, size_t& pos) {
     pos += std::max<size_t>(pos < text.size() ? lineEndLength(text, pos) : 0, 1);
 }
 
-// The next value's text in the line at pos, or an empty view when pos has
-// reached the line's end (or the text's).
-std::string_view nextToken(std::string_view text, size_t& pos) {
+// The next value's text from at on in its line, or an empty view when at
+// has reached the line's end (or the text's); at moves past the value.
+std::string_view nextToken(std::string_view text, size_t& at) {
+    // A local copy stays in a register instead of being stored at every
+    // character.
+    size_t pos = at;
     while (pos < text.size()) {
         const size_t blank = blankLength(text, pos);
         if (blank == 0)
@@ -176,6 +179,7 @@ std::string_view nextToken(std::string_view text, size_t& pos) {
             break;
         pos = next + (run > 0 ? 0 : 1);
     }
+    at = pos;
     return text.substr(start, pos - start);
 }
 
@@ -236,11 +240,11 @@ struct Place {
     }
 };
 
-Number readValue(std::string_view token, const Place& place, int64_t column) {
-    Number number;
+// Reads the value into number, in place.
+void readValue(std::string_view token, const Place& place, int64_t column, Number& number) {
     try {
         if (parseNumber(token, number))
-            return number;
+            return;
     } catch (OutOfRange range) {
         throw Failure{kOverflowOrUnderflow, place.rowText() + ", value " + std::to_string(column) +
                                                 ": " + quoted(token) + " " + describe(range)};
@@ -283,7 +287,7 @@ MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
         for (; !token.empty(); token = nextToken(text, pos)) {
             if (++column > columns)
                 throw valueCountMismatch(place, column + countTokens(text, pos));
-            matrix.values.push_back(readValue(token, place, column));
+            readValue(token, place, column, matrix.values.emplace_back());
         }
         if (column < columns)
             throw valueCountMismatch(place, column);

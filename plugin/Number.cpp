@@ -38,9 +38,10 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads an optional sign at pos; true for a minus. The ASCII signs take no
-// branch: a column of loadings mixes them at random.
-bool readSign(std::string_view text, size_t& pos) {
+// Reads an optional sign at pos; true for a minus. Inline, and the ASCII
+// signs take no branch: it runs for every value, and a column of loadings
+// mixes the signs at random.
+inline bool readSign(std::string_view text, size_t& pos) {
     if (pos == text.size())
         return false;
     const char c = text[pos];

@@ -150,33 +150,52 @@ void skipLineEnd(std::string_view text, size_t& pos) {
     pos += std::max<size_t>(pos < text.size() ? lineEndLength(text, pos) : 0, 1);
 }
 
-// The next value's text in the line at pos, or an empty view when pos has
-// reached the line's end (or the text's).
-std::string_view nextToken(std::string_view text, size_t& pos) {
-    while (pos < text.size()) {
-        const size_t blank = blankLength(text, pos);
+// Printable ASCII: always a character of a token, and most of a table.
+bool isAsciiTokenCharacter(char c) {
+    return c > ' ' && c < '\x7F';
+}
+
+// The bytes of a token at pos, where a character stands that is neither
+// printable ASCII nor a space or a tab: that character, or a run of
+// zero-width blanks inside the token; 0 where the token ends.
+size_t otherTokenPart(std::string_view text, size_t pos) {
+    // An ASCII control character: a line end, or part of the token.
+    if (static_cast<unsigned char>(text[pos]) < 0x80)
+        return lineEndLength(text, pos) > 0 ? 0 : 1;
+    const size_t run = zeroWidthRunLength(text, pos);
+    const size_t next = pos + run;
+    if (next == text.size() || blankLength(text, next) > 0 || lineEndLength(text, next) > 0)
+        return 0;
+    return run > 0 ? run : 1;
+}
+
+// The next value's text from pos on in its line, or an empty view when pos
+// has reached the line's end (or the text's); pos moves past the value.
+// Inline: it runs for every value, and a call costs about as much as a short
+// value's scan.
+inline std::string_view nextToken(std::string_view text, size_t& pos) {
+    // The loops work on copies of pos held in registers: they run for every
+    // character.
+    size_t start = pos;
+    while (start < text.size()) {
+        const size_t blank = blankLength(text, start);
         if (blank == 0)
             break;
-        pos += blank;
+        start += blank;
     }
-    const size_t start = pos;
-    while (pos < text.size()) {
-        // Most of a token is ASCII digits, and a tab or a space ends most:
-        // neither needs decoding.
-        const char c = text[pos];
-        if (c > ' ' && c < '\x7F') {
-            ++pos;
-            continue;
-        }
-        if (c == ' ' || c == '\t')
+    size_t end = start;
+    for (;;) {
+        while (end < text.size() && isAsciiTokenCharacter(text[end]))
+            ++end;
+        if (end == text.size() || text[end] == ' ' || text[end] == '\t')
             break;
-        const size_t run = zeroWidthRunLength(text, pos);
-        const size_t next = pos + run;
-        if (next == text.size() || blankLength(text, next) > 0 || lineEndLength(text, next) > 0)
+        const size_t part = otherTokenPart(text, end);
+        if (part == 0)
             break;
-        pos = next + (run > 0 ? 0 : 1);
+        end += part;
     }
-    return text.substr(start, pos - start);
+    pos = end;
+    return text.substr(start, end - start);
 }
 
 // The values left in the line; pos moves to its end.
@@ -236,11 +255,11 @@ struct Place {
     }
 };
 
-Number readValue(std::string_view token, const Place& place, int64_t column) {
-    Number number;
+// Reads the value into number, in place.
+void readValue(std::string_view token, const Place& place, int64_t column, Number& number) {
     try {
         if (parseNumber(token, number))
-            return number;
+            return;
     } catch (OutOfRange range) {
         throw Failure{kOverflowOrUnderflow, place.rowText() + ", value " + std::to_string(column) +
                                                 ": " + quoted(token) + " " + describe(range)};
@@ -283,7 +302,7 @@ MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
         for (; !token.empty(); token = nextToken(text, pos)) {
             if (++column > columns)
                 throw valueCountMismatch(place, column + countTokens(text, pos));
-            matrix.values.push_back(readValue(token, place, column));
+            readValue(token, place, column, matrix.values.emplace_back());
         }
         if (column < columns)
             throw valueCountMismatch(place, column);

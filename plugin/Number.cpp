@@ -38,16 +38,19 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads an optional sign at pos; true for a minus.
-bool readSign(std::string_view text, size_t& pos) {
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        return text[pos++] == '-';
-    if (pos < text.size() && text[pos] == kMinusSign[0] &&
-        text.substr(pos).starts_with(kMinusSign)) {
+// Reads an optional sign at pos; true for a minus. Inline, and the ASCII
+// signs take no branch: it runs for every value, and a column of loadings
+// mixes the signs at random.
+inline bool readSign(std::string_view text, size_t& pos) {
+    if (pos == text.size())
+        return false;
+    const char c = text[pos];
+    if (c == kMinusSign[0] && text.substr(pos).starts_with(kMinusSign)) {
         pos += kMinusSign.size();
         return true;
     }
-    return false;
+    pos += c == '+' || c == '-';
+    return c == '-';
 }
 
 // The double nearest to a decimal text in the form std::from_chars reads,
@@ -192,22 +195,23 @@ mpz_class bigSum(const Terms& terms, int64_t count, int64_t exponent, bool longO
 // A sum of products, exact. The terms of values held in 64 bits add up in
 // 128 bits; only a long value's own term goes through GMP.
 template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
-    // The smallest exponent of a term that is not 0, of all terms and of
-    // those without a long value.
-    int64_t exponent = std::numeric_limits<int64_t>::max();
-    int64_t smallExponent = exponent;
+    // The smallest exponent of a term that is not 0, of the terms without a
+    // long value and of those with one.
+    int64_t smallExponent = std::numeric_limits<int64_t>::max();
+    int64_t longExponent = smallExponent;
     bool anyLong = false;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        if (isZero(x) || isZero(y))
-            continue;
         const int64_t termExponent = int64_t{x.exponent} + y.exponent;
-        exponent = std::min(exponent, termExponent);
-        if (x.big || y.big)
-            anyLong = true;
-        else
+        // A coefficient that is not 0 is never held in big.
+        if (x.coefficient != 0 && y.coefficient != 0) {
             smallExponent = std::min(smallExponent, termExponent);
+        } else if (!isZero(x) && !isZero(y)) {
+            anyLong = true;
+            longExponent = std::min(longExponent, termExponent);
+        }
     }
+    const int64_t exponent = std::min(smallExponent, longExponent);
     Int128 sum = 0;
     if (!smallSum(terms, count, smallExponent, sum))
         return exactNumber(bigSum(terms, count, exponent, false), exponent);

@@ -7,6 +7,7 @@
 
 #include <QShortcut>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -89,12 +90,18 @@ void Window::Show() {
     CheckMainThread();
     parts->showPending = false;
     if (Parts::Frame* frame = parts->frame) {
-        // A window coming up comes up in front; one already up is brought there.
-        if (frame->isVisible()) {
-            frame->raise();
-        }
+        // The window manager puts a window coming up in front and gives it the
+        // focus, in turn with the requests made before and after. One already
+        // on screen is brought there. Qt would hold a request for a window not
+        // yet on screen until its map arrives and send it then, after any
+        // request made since and even when the window has been hidden
+        // meanwhile, and would make that window its active one.
+        const bool onScreen = frame->isVisible() && frame->windowHandle()->isExposed();
         frame->show();
-        frame->activateWindow();
+        if (onScreen) {
+            frame->raise();
+            frame->activateWindow();
+        }
     }
 }
 

@@ -25,17 +25,36 @@ xdotool windowactivate --sync "$main"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 menubar=$((HEIGHT - 560))
 
+# The X server hands the program clicks and keys in the order they are sent.
 click() {
   xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
-  sleep 0.2
 }
 
-# The text of the field or area at a point of the form, through the clipboard.
+clipboard_holds() {
+  [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]
+}
+
+clipboard_is_not() {
+  ! clipboard_holds "$1"
+}
+
+# The text of the field or area at a point of the form, through the clipboard:
+# what it holds once the program has taken it over from a marker.
 text_at() {
+  printf 'marker' | xclip -selection clipboard
+  wait_until "xclip did not take the clipboard" clipboard_holds marker
   click "$1" "$2"
   xdotool key ctrl+a ctrl+c
-  sleep 0.3
+  wait_until "the program did not copy the text at $1,$2" clipboard_is_not marker
   xclip -o -selection clipboard
+}
+
+clipboard_offered() {
+  xclip -o -selection clipboard -t TARGETS >/dev/null 2>&1
+}
+
+only_one_window() {
+  [ "$(xdotool search --onlyvisible --class '^quillet$' | wc -l)" -eq 1 ]
 }
 
 click 214 222
@@ -56,15 +75,14 @@ prlimit --pid "$quillet" --as=$(((used + 300 * 1024) * 1024)) || fail "could not
 paste_refused() {
   xclip -quiet -selection clipboard "$1" 2>/dev/null &
   server=$!
-  sleep 0.5
+  wait_until "xclip did not offer $1 on the clipboard" clipboard_offered
   click 150 370
   xdotool key ctrl+End ctrl+v
   box=$(visible_window "$main") || fail "no message about the paste of $1 appeared"
   kill -0 "$quillet" 2>/dev/null || fail "the program ended: $(cat "$work/stderr")"
   xdotool windowactivate --sync "$box" key Return
-  sleep 0.5
+  wait_until "the message is still up" only_one_window
   kill -0 "$quillet" 2>/dev/null || fail "the program ended after the message: $(cat "$work/stderr")"
-  [ "$(xdotool search --onlyvisible --class '^quillet$' | wc -l)" -eq 1 ] || fail "the message is still up"
   kill "$server" 2>/dev/null
   server=
 }

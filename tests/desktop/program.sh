@@ -19,6 +19,18 @@ visible_window() {
   return 1
 }
 
+# Waits until the command succeeds (30 s at most); fails with the message $1
+# otherwise.
+wait_until() {
+  local what=$1
+  shift
+  for _ in $(seq 300); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "$what"
+}
+
 # Starts the program $1 with its standard error into file $2, and waits for its
 # first window, the About window: sets quillet (the process) and about.
 start_quillet() {

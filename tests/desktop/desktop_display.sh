@@ -9,7 +9,7 @@ build=$1
 work=$(mktemp -d)
 trap 'stop_quillet; rm -rf "$work"' EXIT
 
-# A display number with no server (with-desktop takes its own from 100 to 999), and a host that
+# A display number with no server (with-desktop draws its own from 10000 to 29999), and a host that
 # does not exist.
 for display in :7349 notahost.invalid:0; do
   DISPLAY=$display "$build/bin/quillet" 2>"$work/stderr"

@@ -23,18 +23,7 @@ title=$(xdotool getwindowname "$about")
 [ "$title" = Quillet ] || fail "the About window's title is '$title'"
 
 # A key pressed in the About window hands over to the calculator.
-xdotool windowactivate --sync "$about" key space
-main=$(visible_window "$about") || fail "the calculator did not appear"
-xdotool windowactivate --sync "$main"
-# The form is 650 x 560 at this desktop's 96 dpi; the menu bar takes the rest of the window's height.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menubar=$((HEIGHT - 560))
-
-# Clicks at a point of the form. The X server hands the program the clicks and the keys in the
-# order they were made, so the keys that follow land where the click put the focus.
-click() {
-  xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
-}
+open_calculator
 
 # Types lines into the focused text area.
 type_lines() {

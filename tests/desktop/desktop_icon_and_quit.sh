@@ -53,13 +53,6 @@ before=$(shown_windows)
 xdotool key alt+f
 await_more_windows "$before" || fail "Alt+F opened no menu"
 xdotool key q
-for _ in $(seq 300); do
-  kill -0 "$quillet" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$quillet" 2>/dev/null && fail "the program is still running after Alt+F then Q"
-wait "$quillet"
-status=$?
-quillet=
+wait_for_quillet
 [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$work/stderr")"
 echo "PASS: every window carries the icon; Alt+F then Q quits with status 0"

@@ -19,16 +19,7 @@ server=
 trap 'stop_quillet; [ -n "$server" ] && kill "$server" 2>/dev/null; rm -rf "$work"' EXIT
 
 start_quillet "$build/bin/quillet" "$work/stderr"
-xdotool windowactivate --sync "$about" key space
-main=$(visible_window "$about") || fail "the calculator did not appear"
-xdotool windowactivate --sync "$main"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-menubar=$((HEIGHT - 560))
-
-# The X server hands the program clicks and keys in the order they are sent.
-click() {
-  xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
-}
+open_calculator
 
 clipboard_holds() {
   [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ]

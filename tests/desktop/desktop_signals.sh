@@ -24,30 +24,14 @@ start_manager() {
 # Starts Quillet, opens the calculator, types $1 into the first-order area and copies it.
 start_and_copy() {
   start_quillet "$build/bin/quillet" "$work/stderr"
-  xdotool windowactivate --sync "$about" key space
-  main=$(visible_window "$about") || fail "the calculator did not appear"
-  xdotool windowactivate --sync "$main"
-  # The form is 650 x 560 at this desktop's 96 dpi; the menu bar takes the rest of the height.
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  xdotool mousemove --window "$main" 150 $((HEIGHT - 560 + 370)) click 1
+  open_calculator
+  click 150 370
   xdotool type "$1"
   xdotool key ctrl+a ctrl+c
   # Quillet handles keys in order: once the File menu that Alt+F opens is shown, the copy is done.
   xdotool key alt+f
   menu=$(visible_window "$main") || fail "the File menu did not open"
   xdotool key Escape
-}
-
-# Waits for Quillet to end (30 s at most) and sets status to its status.
-wait_for_quillet() {
-  for _ in $(seq 300); do
-    kill -0 "$quillet" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$quillet" 2>/dev/null && fail "the program is still running: $(cat "$work/stderr")"
-  wait "$quillet"
-  status=$?
-  quillet=
 }
 
 # SIGTERM with a copied text: the clipboard manager receives it.

@@ -40,18 +40,37 @@ start_quillet() {
   about=$(visible_window) || fail "no window of the program appeared"
 }
 
-# Quits with Ctrl+Q in window $1 and waits for the program to end (30 s at
-# most); fails unless it ends with status 0.
+# Hands over from the About window to the calculator with a key press; sets main,
+# and menubar, what the menu bar adds to the height of the 650 x 560 form (at
+# this desktop's 96 dpi).
+open_calculator() {
+  xdotool windowactivate --sync "$about" key space
+  main=$(visible_window "$about") || fail "the calculator did not appear"
+  xdotool windowactivate --sync "$main"
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  menubar=$((HEIGHT - 560))
+}
+
+# Clicks at a point of the form. The X server hands the program the clicks and
+# the keys in the order they were made, so the keys that follow land where the
+# click put the focus.
+click() {
+  xdotool mousemove --window "$main" "$1" $(($2 + menubar)) click 1
+}
+
+# Waits for the program to end (30 s at most) and sets status to its exit status.
+wait_for_quillet() {
+  ended() { ! kill -0 "$quillet" 2>/dev/null; }
+  wait_until "the program is still running" ended
+  wait "$quillet"
+  status=$?
+  quillet=
+}
+
+# Quits with Ctrl+Q in window $1; fails unless the program ends with status 0.
 quit_quillet() {
   xdotool windowactivate --sync "$1" key ctrl+q
-  for _ in $(seq 300); do
-    kill -0 "$quillet" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$quillet" 2>/dev/null && fail "the program is still running after Ctrl+Q"
-  wait "$quillet"
-  local status=$?
-  quillet=
+  wait_for_quillet
   [ "$status" -eq 0 ] || fail "the program ended with status $status: $(cat "$quillet_errors")"
 }
 

@@ -10,13 +10,7 @@ work=$(mktemp -d)
 manager=
 trap 'stop_quillet; [ -n "$manager" ] && kill "$manager" 2>/dev/null; rm -rf "$work"' EXIT
 
-"$build/bin/ClipboardManagerStandIn" >"$work/manager" &
-manager=$!
-for _ in $(seq 300); do
-  grep -q ready "$work/manager" && break
-  sleep 0.1
-done
-grep -q ready "$work/manager" || fail "the stand-in clipboard manager did not start"
+start_clipboard_manager "$build/bin/ClipboardManagerStandIn" "$work/manager"
 
 start_quillet "$build/bin/quillet" "$work/stderr"
 title=$(xdotool getwindowname "$about")

@@ -10,17 +10,6 @@ work=$(mktemp -d)
 manager=
 trap 'stop_quillet; [ -n "$manager" ] && { kill -KILL "$manager"; wait "$manager"; } 2>/dev/null; rm -rf "$work"' EXIT
 
-# Starts the stand-in clipboard manager, its output into $work/manager.
-start_manager() {
-  "$build/bin/ClipboardManagerStandIn" >"$work/manager" &
-  manager=$!
-  for _ in $(seq 300); do
-    grep -q ready "$work/manager" && return
-    sleep 0.1
-  done
-  fail "the stand-in clipboard manager did not start"
-}
-
 # Starts Quillet, opens the calculator, types $1 into the first-order area and copies it.
 start_and_copy() {
   start_quillet "$build/bin/quillet" "$work/stderr"
@@ -35,7 +24,7 @@ start_and_copy() {
 }
 
 # SIGTERM with a copied text: the clipboard manager receives it.
-start_manager
+start_clipboard_manager "$build/bin/ClipboardManagerStandIn" "$work/manager"
 start_and_copy "0.35 0.24"
 kill -TERM "$quillet"
 wait_for_quillet
@@ -54,7 +43,7 @@ done
 
 # A clipboard manager that does not answer holds the shutdown up; a second SIGTERM then ends
 # Quillet at once, killed by the signal.
-start_manager
+start_clipboard_manager "$build/bin/ClipboardManagerStandIn" "$work/manager"
 kill -STOP "$manager"
 start_and_copy "0.4"
 kill -TERM "$quillet"

@@ -31,6 +31,15 @@ wait_until() {
   fail "$what"
 }
 
+# Starts the stand-in clipboard manager $1 with its output into file $2, and
+# waits until it has taken the desktop's clipboard manager selection: sets manager.
+start_clipboard_manager() {
+  "$1" >"$2" &
+  manager=$!
+  manager_ready() { grep -q ready "$1"; }
+  wait_until "the stand-in clipboard manager did not start" manager_ready "$2"
+}
+
 # Starts the program $1 with its standard error into file $2, and waits for its
 # first window, the About window: sets quillet (the process) and about.
 start_quillet() {

@@ -1,7 +1,7 @@
-#include "ControlWnd.h"
+#include "app/ControlWnd.h"
 
-#include "Exceptions.h"
-#include "Pictures.h"
+#include "app/Pictures.h"
+#include "framework/Exceptions.h"
 
 #include <type_traits>
 

@@ -2,8 +2,8 @@
 // areas, Clear and Calculate, and its menus.
 #pragma once
 
-#include "Controls.h"
-#include "Menu.h"
+#include "app/Menu.h"
+#include "framework/Controls.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The calculation: the count fields' key filter, Clear and Calculate.
-#include "ControlWnd.h"
+#include "app/ControlWnd.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 #include "matrix/Matrix.h"
 
 #include <cmath>

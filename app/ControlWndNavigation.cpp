@@ -1,7 +1,7 @@
 // The main window's menus, its window events and its help picture.
-#include "ControlWnd.h"
+#include "app/ControlWnd.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"
 

@@ -2,7 +2,7 @@
 // opens and saves no documents; the types are only declared.
 #pragma once
 
-#include "Application.h"
+#include "framework/Application.h"
 
 #include <memory>
 #include <vector>

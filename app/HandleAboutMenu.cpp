@@ -1,6 +1,6 @@
-#include "HandleAboutMenu.h"
+#include "app/HandleAboutMenu.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 #include "windows/AboutWnd.h"
 
 bool HandleAboutMenu::AboutMenuItem_Action() {

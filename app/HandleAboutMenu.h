@@ -2,7 +2,7 @@
 // Window > About when no window does.
 #pragma once
 
-#include "Application.h"
+#include "framework/Application.h"
 
 #include <memory>
 

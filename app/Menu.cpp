@@ -1,6 +1,6 @@
-#include "Menu.h"
+#include "app/Menu.h"
 
-#include "Exceptions.h"
+#include "framework/Exceptions.h"
 
 #include <span>
 

@@ -2,8 +2,8 @@
 // File, Edit and Window.
 #pragma once
 
-#include "Menus.h"
-#include "Window.h"
+#include "framework/Menus.h"
+#include "framework/Window.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 // and kept for the rest of the run.
 #pragma once
 
-#include "Picture.h"
+#include "framework/Picture.h"
 
 #include <memory>
 

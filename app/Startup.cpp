@@ -1,8 +1,8 @@
-#include "Startup.h"
+#include "app/Startup.h"
 
-#include "FileTypes.h"
-#include "HandleAboutMenu.h"
-#include "PluginLoader.h"
+#include "app/FileTypes.h"
+#include "app/HandleAboutMenu.h"
+#include "framework/PluginLoader.h"
 #include "matrix/MatrixClasses.h"
 #include "windows/AboutWnd.h"
 

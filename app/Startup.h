@@ -1,7 +1,7 @@
 // Start-up and shutdown of the program.
 #pragma once
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 #include <vector>
 

@@ -6,9 +6,9 @@
 // Then what a user feels of a big paste: the text area's own paste from the
 // clipboard, in rows and on one line, beside a bare editor set up alike, and
 // the cursor's blink once a long line is in.
-#include "Runtime.h"
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "framework/Runtime.h"
 #include "matrix/Matrix.h"
 
 #include <QApplication>

@@ -2,9 +2,9 @@
 // main does, lets the splash show, hands over, works the help text's example
 // and opens the help window, grabbing each window to a PNG in the folder
 // given as the argument.
-#include "Runtime.h"
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "framework/Runtime.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"
 #include "windows/HelpText.h"

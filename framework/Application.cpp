@@ -1,6 +1,6 @@
-#include "Application.h"
+#include "framework/Application.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 void Application::_x_SetVersionData(int64_t majorVersion, int64_t minorVersion, int64_t bugVersion,
                                     int64_t nonReleaseVersion, int64_t stageCode,

@@ -1,9 +1,9 @@
 // The application object and the declared file types.
 #pragma once
 
-#include "Exceptions.h"
-#include "MenuHandlers.h"
-#include "Text.h"
+#include "framework/Exceptions.h"
+#include "framework/MenuHandlers.h"
+#include "framework/Text.h"
 
 #include <cstdint>
 #include <memory>

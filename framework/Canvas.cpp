@@ -1,8 +1,8 @@
-#include "Canvas.h"
+#include "framework/Canvas.h"
 
-#include "Picture.h"
-#include "Runtime.h"
 #include "WidgetSupport.h"
+#include "framework/Picture.h"
+#include "framework/Runtime.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -3,9 +3,9 @@
 // under its name, and given its look by a property table.
 #pragma once
 
-#include "Canvas.h"
-#include "Label.h"
-#include "PushButton.h"
-#include "TextArea.h"
-#include "TextField.h"
-#include "Timer.h"
+#include "framework/Canvas.h"
+#include "framework/Label.h"
+#include "framework/PushButton.h"
+#include "framework/TextArea.h"
+#include "framework/TextField.h"
+#include "framework/Timer.h"

@@ -1,7 +1,7 @@
 // The failures that travel through the program: RuntimeException and its kinds.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <exception>
 

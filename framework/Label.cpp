@@ -1,7 +1,7 @@
-#include "Label.h"
+#include "framework/Label.h"
 
-#include "Runtime.h"
 #include "WidgetSupport.h"
+#include "framework/Runtime.h"
 
 #include <QLabel>
 

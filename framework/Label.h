@@ -1,7 +1,7 @@
 // A caption: text that takes no presses.
 #pragma once
 
-#include "RectControl.h"
+#include "framework/RectControl.h"
 
 class Label : public RectControl {
 public:

@@ -1,9 +1,9 @@
 #include "MenuDispatch.h"
 
-#include "Application.h"
-#include "Menus.h"
-#include "Runtime.h"
-#include "Window.h"
+#include "framework/Application.h"
+#include "framework/Menus.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

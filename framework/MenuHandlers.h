@@ -2,7 +2,7 @@
 // items they serve.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <functional>
 #include <map>

@@ -1,7 +1,7 @@
-#include "Menus.h"
+#include "framework/Menus.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
 
 void MenuItem::AddMenu(std::shared_ptr<MenuItem> item) {
     CheckMainThread();

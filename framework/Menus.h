@@ -2,7 +2,7 @@
 // shows the shared tree as its own menu bar.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <memory>
 #include <vector>

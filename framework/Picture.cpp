@@ -1,6 +1,6 @@
-#include "Picture.h"
+#include "framework/Picture.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

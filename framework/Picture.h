@@ -1,7 +1,7 @@
 // A picture from the program's resources.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#include "PluginLoader.h"
+#include "framework/PluginLoader.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The plug-in loader: fills the program's entry tables from plug-in libraries.
 #pragma once
 
-#include "PluginAbi.h"
-#include "Text.h"
+#include "framework/PluginAbi.h"
+#include "framework/Text.h"
 
 #include <cstddef>
 #include <memory>

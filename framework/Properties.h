@@ -2,7 +2,7 @@
 // of named values and applied by name.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
-#include "PushButton.h"
+#include "framework/PushButton.h"
 
-#include "Runtime.h"
 #include "WidgetSupport.h"
+#include "framework/Runtime.h"
 
 #include <QPushButton>
 

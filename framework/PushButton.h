@@ -1,7 +1,7 @@
 // A push button; Return presses a window's default button.
 #pragma once
 
-#include "RectControl.h"
+#include "framework/RectControl.h"
 
 class PushButton : public RectControl {
 public:

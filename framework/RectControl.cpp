@@ -1,9 +1,9 @@
-#include "RectControl.h"
+#include "framework/RectControl.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
 #include "WidgetSupport.h"
-#include "Window.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -12,37 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-Control::Control(Window& owner) : owner(owner.weak_from_this()) {
-    CheckMainThread();
-}
-
-Control::~Control() = default;
-
-void Control::SetProperties(const PropertyTable& properties) {
-    CheckMainThread();
-    for (const auto& [name, value] : properties) {
-        bool known = false;
-        try {
-            known = SetProperty(name, value);
-        } catch (const RuntimeException& error) {
-            throw RuntimeException("The control " + Name + ", property " + name + ": " +
-                                   error.Message);
-        }
-        if (!known) {
-            throw RuntimeException("The control " + Name + " has no property " + name);
-        }
-    }
-}
-
-bool Control::SetProperty(const String& name, const PropertyValue& value) {
-    if (name == "Name") {
-        Name = TextValue(value);
-        return true;
-    }
-    return false;
-}
-
-struct RectControl::Parts {
+struct RectControl::Impl {
     QPointer<QWidget> widget;
     // As the properties give it, for the window's design size.
     QRect rect;
@@ -84,70 +54,70 @@ struct RectControl::Parts {
 };
 
 RectControl::RectControl(Window& owner, QWidget* widget, bool clickFocus)
-    : Control(owner), parts(std::make_unique<Parts>()) {
+    : Control(owner), impl(std::make_unique<Impl>()) {
     auto* area = qobject_cast<ContentWidget*>(owner.ContentArea());
     if (!area) {
         delete widget;
         throw RuntimeException("The window " + owner.FullName() + " is closed");
     }
-    parts->widget = widget;
-    parts->rect = widget->geometry();
-    parts->focusable = widget->focusPolicy() != Qt::NoFocus;
-    parts->clickFocus = clickFocus;
+    impl->widget = widget;
+    impl->rect = widget->geometry();
+    impl->focusable = widget->focusPolicy() != Qt::NoFocus;
+    impl->clickFocus = clickFocus;
     widget->setParent(area);
     QObject::connect(area, &ContentWidget::resized, widget, [this] { Place(); });
     widget->show();
 }
 
 RectControl::~RectControl() {
-    delete parts->widget.data();
+    delete impl->widget.data();
 }
 
 bool RectControl::Visible() const {
     CheckMainThread();
-    QWidget* widget = parts->widget;
+    QWidget* widget = impl->widget;
     return widget && widget->isVisibleTo(widget->parentWidget());
 }
 
 void RectControl::SetVisible(bool visible) {
     CheckMainThread();
-    if (parts->widget) {
-        parts->widget->setVisible(visible);
+    if (impl->widget) {
+        impl->widget->setVisible(visible);
     }
 }
 
 void RectControl::SetFocus() {
     CheckMainThread();
-    if (parts->widget) {
-        parts->widget->setFocus(Qt::OtherFocusReason);
+    if (impl->widget) {
+        impl->widget->setFocus(Qt::OtherFocusReason);
     }
 }
 
 QWidget* RectControl::Widget() const {
-    return parts->widget;
+    return impl->widget;
 }
 
 int64_t RectControl::TabIndex() const {
-    return parts->tabIndex;
+    return impl->tabIndex;
 }
 
 void RectControl::Place() {
-    QWidget* widget = parts->widget;
+    QWidget* widget = impl->widget;
     if (!widget) {
         return;
     }
     auto* area = qobject_cast<ContentWidget*>(widget->parentWidget());
     const QSize growth = area ? area->Growth() : QSize(0, 0);
-    QRect rect = parts->rect;
-    if (parts->lockRight) {
-        if (parts->lockLeft) {
+    QRect rect = impl->rect;
+    if (impl->lockRight) {
+        if (impl->lockLeft) {
             rect.setWidth(std::max(0, rect.width() + growth.width()));
         } else {
             rect.moveLeft(rect.left() + growth.width());
         }
     }
-    if (parts->lockBottom) {
-        if (parts->lockTop) {
+    if (impl->lockBottom) {
+        if (impl->lockTop) {
             rect.setHeight(std::max(0, rect.height() + growth.height()));
         } else {
             rect.moveTop(rect.top() + growth.height());
@@ -157,7 +127,7 @@ void RectControl::Place() {
 }
 
 bool RectControl::SetProperty(const String& name, const PropertyValue& value) {
-    QWidget* widget = parts->widget;
+    QWidget* widget = impl->widget;
     if (!widget) {
         throw NilObjectException("the control's window is gone");
     }
@@ -165,33 +135,33 @@ bool RectControl::SetProperty(const String& name, const PropertyValue& value) {
         Control::SetProperty(name, value);
         widget->setObjectName(ToQt(Name));
     } else if (name == "Left") {
-        parts->rect.moveLeft(static_cast<int>(IntValue(value)));
+        impl->rect.moveLeft(static_cast<int>(IntValue(value)));
     } else if (name == "Top") {
-        parts->rect.moveTop(static_cast<int>(IntValue(value)));
+        impl->rect.moveTop(static_cast<int>(IntValue(value)));
     } else if (name == "Width") {
-        parts->rect.setWidth(static_cast<int>(IntValue(value)));
+        impl->rect.setWidth(static_cast<int>(IntValue(value)));
     } else if (name == "Height") {
-        parts->rect.setHeight(static_cast<int>(IntValue(value)));
+        impl->rect.setHeight(static_cast<int>(IntValue(value)));
     } else if (name == "LockLeft") {
-        parts->lockLeft = BoolValue(value);
+        impl->lockLeft = BoolValue(value);
     } else if (name == "LockTop") {
-        parts->lockTop = BoolValue(value);
+        impl->lockTop = BoolValue(value);
     } else if (name == "LockRight") {
-        parts->lockRight = BoolValue(value);
+        impl->lockRight = BoolValue(value);
     } else if (name == "LockBottom") {
-        parts->lockBottom = BoolValue(value);
+        impl->lockBottom = BoolValue(value);
     } else if (name == "Enabled") {
         widget->setEnabled(BoolValue(value));
     } else if (name == "Visible") {
         widget->setVisible(BoolValue(value));
     } else if (name == "TabIndex") {
-        parts->tabIndex = IntValue(value);
+        impl->tabIndex = IntValue(value);
     } else if (name == "TabStop") {
-        parts->tabStop = BoolValue(value);
-        parts->ApplyFocusPolicy();
+        impl->tabStop = BoolValue(value);
+        impl->ApplyFocusPolicy();
     } else if (name == "AllowFocus") {
-        parts->focusable = BoolValue(value);
-        parts->ApplyFocusPolicy();
+        impl->focusable = BoolValue(value);
+        impl->ApplyFocusPolicy();
     } else if (name == "Tooltip") {
         widget->setToolTip(ToQt(TextValue(value)));
     } else if (IsOneOf(name,
@@ -209,7 +179,7 @@ bool RectControl::SetProperty(const String& name, const PropertyValue& value) {
 }
 
 bool RectControl::SetTextStyle(const String& name, const PropertyValue& value) {
-    QWidget* widget = parts->widget;
+    QWidget* widget = impl->widget;
     QFont font = widget->font();
     if (name == "FontName") {
         const String family = TextValue(value);
@@ -226,11 +196,11 @@ bool RectControl::SetTextStyle(const String& name, const PropertyValue& value) {
             font.setFamily(ToQt(family));
         }
     } else if (name == "FontSize") {
-        parts->fontSize = NumberValue(value);
-        parts->ApplyFontSize(font);
+        impl->fontSize = NumberValue(value);
+        impl->ApplyFontSize(font);
     } else if (name == "FontUnit") {
-        parts->fontUnit = IntValue(value);
-        parts->ApplyFontSize(font);
+        impl->fontUnit = IntValue(value);
+        impl->ApplyFontSize(font);
     } else if (name == "Bold") {
         font.setBold(BoolValue(value));
     } else if (name == "Italic") {

@@ -21,11 +21,11 @@
 //
 // SIGTERM, SIGINT and SIGHUP quit the way File > Quit does: the signal handler
 // only writes the signal's number into a pipe, which the event loop reads.
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
-#include "Application.h"
 #include "RuntimeApplication.h"
-#include "Window.h"
+#include "framework/Application.h"
+#include "framework/Window.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -412,7 +412,7 @@ bool RuntimeIsRunning() {
 
 void RuntimePerformFinalizers() {
     RuntimeTrace("RuntimePerformFinalizers");
-    ReleaseLiveWindows();
+    ReleaseAllWindows();
     // The frames of windows closed during the run, still waiting for the event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     State().app.reset();

@@ -2,8 +2,8 @@
 // through which every event reaches the program, and the unhandled-exception path.
 #pragma once
 
-#include "Exceptions.h"
-#include "Text.h"
+#include "framework/Exceptions.h"
+#include "framework/Text.h"
 
 #include <exception>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "TextArea.h"
+#include "framework/TextArea.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
 #include "WidgetSupport.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,8 +1,8 @@
-#include "TextField.h"
+#include "framework/TextField.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
 #include "WidgetSupport.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,16 +1,16 @@
-#include "Timer.h"
+#include "framework/Timer.h"
 
-#include "Exceptions.h"
-#include "Runtime.h"
 #include "WidgetSupport.h"
-#include "Window.h"
+#include "framework/Exceptions.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
 
 #include <QTimer>
 
 #include <limits>
 #include <string>
 
-struct Timer::Parts {
+struct Timer::Impl {
     QTimer timer;
     int64_t period = 0;
     int64_t runMode = 0;
@@ -32,16 +32,16 @@ struct Timer::Parts {
     }
 };
 
-Timer::Timer(Window& owner) : Control(owner), parts(std::make_unique<Parts>()) {
-    QObject::connect(&parts->timer, &QTimer::timeout, &parts->timer, [this] {
-        if (parts->runMode == 1) {
+Timer::Timer(Window& owner) : Control(owner), impl(std::make_unique<Impl>()) {
+    QObject::connect(&impl->timer, &QTimer::timeout, &impl->timer, [this] {
+        if (impl->runMode == 1) {
             // Spent once it has fired.
-            parts->runMode = 0;
+            impl->runMode = 0;
         }
         if (Action) {
             RuntimeDispatch([this] { Action(*this); });
         }
-        if (std::shared_ptr<Window> window = Owner(); window && parts->windowClosed) {
+        if (std::shared_ptr<Window> window = Owner(); window && impl->windowClosed) {
             ReleaseClosedWindowLater(window);
         }
     });
@@ -51,12 +51,12 @@ Timer::~Timer() = default;
 
 int64_t Timer::Period() const {
     CheckMainThread();
-    return parts->period;
+    return impl->period;
 }
 
 int64_t Timer::RunMode() const {
     CheckMainThread();
-    return parts->runMode;
+    return impl->runMode;
 }
 
 bool Timer::SetProperty(const String& name, const PropertyValue& value) {
@@ -66,31 +66,31 @@ bool Timer::SetProperty(const String& name, const PropertyValue& value) {
             throw RuntimeException("wants a period of 0 to " +
                                    std::to_string(std::numeric_limits<int>::max()) + " ms");
         }
-        parts->period = period;
-        parts->periodSet = true;
+        impl->period = period;
+        impl->periodSet = true;
     } else if (name == "RunMode") {
         const int64_t runMode = IntValue(value);
         if (runMode < 0 || runMode > 2) {
             throw RuntimeException("wants 0, 1 or 2");
         }
-        parts->runMode = runMode;
-        parts->runModeSet = true;
+        impl->runMode = runMode;
+        impl->runModeSet = true;
     } else {
         return Control::SetProperty(name, value);
     }
-    parts->Restart();
+    impl->Restart();
     return true;
 }
 
 void Timer::WindowClosed() {
-    parts->windowClosed = true;
-    if (parts->runMode == 1 && parts->timer.isActive()) {
-        parts->timer.start(0);
+    impl->windowClosed = true;
+    if (impl->runMode == 1 && impl->timer.isActive()) {
+        impl->timer.start(0);
         return;
     }
-    parts->timer.stop();
+    impl->timer.stop();
 }
 
 bool Timer::Running() const {
-    return parts->timer.isActive();
+    return impl->timer.isActive();
 }

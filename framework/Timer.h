@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RectControl.h"
+#include "framework/Control.h"
 
 // A timer held by its window; fires from the event loop.
 class Timer : public Control {
@@ -24,6 +24,6 @@ private:
     void WindowClosed() override;
     bool Running() const override;
 
-    struct Parts;
-    std::unique_ptr<Parts> parts;
+    struct Impl;
+    std::unique_ptr<Impl> impl;
 };

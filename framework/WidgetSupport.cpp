@@ -1,6 +1,6 @@
 #include "WidgetSupport.h"
 
-#include "Exceptions.h"
+#include "framework/Exceptions.h"
 
 #include <QKeyEvent>
 

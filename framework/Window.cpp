@@ -1,9 +1,9 @@
-#include "WindowParts.h"
+#include "WindowImpl.h"
 
-#include "Exceptions.h"
-#include "Menus.h"
-#include "RectControl.h"
-#include "Runtime.h"
+#include "framework/Exceptions.h"
+#include "framework/Menus.h"
+#include "framework/RectControl.h"
+#include "framework/Runtime.h"
 
 #include <QShortcut>
 #include <QTimer>
@@ -13,23 +13,23 @@
 
 Window::Window(String fullName) : fullName(std::move(fullName)) {
     CheckMainThread();
-    parts = std::make_unique<Parts>(*this);
-    parts->frame = new Parts::Frame(this);
-    parts->content = new ContentWidget;
-    parts->frame->setCentralWidget(parts->content);
-    parts->ApplyFlags();
-    parts->ApplyGeometry();
+    impl = std::make_unique<Impl>(*this);
+    impl->frame = new Impl::Frame(this);
+    impl->content = new ContentWidget;
+    impl->frame->setCentralWidget(impl->content);
+    impl->ApplyFlags();
+    impl->ApplyGeometry();
     // F10 goes to the menu bar, as on other Linux desktops.
-    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), parts->frame);
-    QObject::connect(menuKey, &QShortcut::activated, parts->frame, [frame = parts->frame.data()] {
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), impl->frame);
+    QObject::connect(menuKey, &QShortcut::activated, impl->frame, [frame = impl->frame.data()] {
         if (frame->owner) {
-            frame->owner->parts->OpenFirstMenu();
+            frame->owner->impl->OpenFirstMenu();
         }
     });
 }
 
 Window::~Window() {
-    if (Parts::Frame* frame = parts->frame) {
+    if (Impl::Frame* frame = impl->frame) {
         frame->owner = nullptr;
         delete frame;
     }
@@ -42,14 +42,14 @@ void Window::Constructor() {
     if (!self) {
         throw RuntimeException("The window " + fullName + " is not held by a shared pointer");
     }
-    if (parts->state != Parts::State::New) {
+    if (impl->state != Impl::State::New) {
         throw RuntimeException("The window " + fullName + " has been constructed before");
     }
     if (GetImplicitWindow(fullName)) {
         throw RuntimeException("A window of class " + fullName + " is open already");
     }
     AddLiveWindow(self);
-    parts->state = Parts::State::Building;
+    impl->state = Impl::State::Building;
     try {
         Layout();
         CreateControls();
@@ -60,26 +60,26 @@ void Window::Constructor() {
         Shut();
         throw;
     }
-    const std::vector<std::shared_ptr<Control>> controls = parts->order;
+    const std::vector<std::shared_ptr<Control>> controls = impl->order;
     for (const std::shared_ptr<Control>& control : controls) {
         if (control->Open) {
             RuntimeDispatch([&control] { control->Open(*control); });
         }
     }
-    if (parts->state != Parts::State::Building) {
+    if (impl->state != Impl::State::Building) {
         return;
     }
-    parts->state = Parts::State::Open;
-    if (parts->visible) {
+    impl->state = Impl::State::Open;
+    if (impl->visible) {
         // Shown when the event loop turns, if nothing has hidden the window
         // meanwhile: a window made and hidden at once never reaches the screen.
-        parts->showPending = true;
+        impl->showPending = true;
         // Its native window exists already, unmapped, for whoever waits for it
         // to come on screen.
-        parts->frame->winId();
-        QTimer::singleShot(0, parts->frame, [target = weak_from_this()] {
+        impl->frame->winId();
+        QTimer::singleShot(0, impl->frame, [target = weak_from_this()] {
             if (std::shared_ptr<Window> window = target.lock();
-                window && window->parts->showPending) {
+                window && window->impl->showPending) {
                 window->Show();
             }
         });
@@ -88,8 +88,8 @@ void Window::Constructor() {
 
 void Window::Show() {
     CheckMainThread();
-    parts->showPending = false;
-    if (Parts::Frame* frame = parts->frame) {
+    impl->showPending = false;
+    if (Impl::Frame* frame = impl->frame) {
         // The window manager puts a window coming up in front and gives it the
         // focus, in turn with the requests made before and after. One already
         // on screen is brought there. Qt would hold a request for a window not
@@ -107,35 +107,35 @@ void Window::Show() {
 
 void Window::Hide() {
     CheckMainThread();
-    parts->showPending = false;
-    if (parts->frame) {
-        parts->frame->hide();
+    impl->showPending = false;
+    if (impl->frame) {
+        impl->frame->hide();
     }
 }
 
 void Window::Close() {
     CheckMainThread();
-    if (parts->state != Parts::State::Open && parts->state != Parts::State::Building) {
+    if (impl->state != Impl::State::Open && impl->state != Impl::State::Building) {
         return;
     }
     RuntimeTrace("Window.Close");
     const std::shared_ptr<Window> self = shared_from_this();
     // Closed from here on: a Close from the Close event does nothing more.
-    parts->state = Parts::State::Closed;
+    impl->state = Impl::State::Closed;
     RuntimeDispatch([this] { Event_Close(); });
     Shut();
 }
 
 bool Window::Visible() const {
     CheckMainThread();
-    return parts->showPending || (parts->frame && parts->frame->isVisible());
+    return impl->showPending || (impl->frame && impl->frame->isVisible());
 }
 
 void Window::SetMenuBar(std::shared_ptr<::MenuBar> bar) {
     CheckMainThread();
     menuBar = std::move(bar);
-    if (parts->frame) {
-        parts->BuildMenuBar();
+    if (impl->frame) {
+        impl->BuildMenuBar();
     }
 }
 
@@ -153,7 +153,7 @@ void Window::AddControl(const String& name, std::shared_ptr<Control> control) {
         rect->Widget()->setObjectName(ToQt(name));
     }
     controls[name] = control;
-    parts->order.push_back(std::move(control));
+    impl->order.push_back(std::move(control));
 }
 
 std::shared_ptr<Control> Window::ControlByName(const String& name) const {
@@ -173,13 +173,13 @@ MenuHandler Window::MenuHandlerFor(const String& itemName) const {
 
 void Window::SetProperties(const PropertyTable& properties) {
     CheckMainThread();
-    if (!parts->frame) {
+    if (!impl->frame) {
         throw RuntimeException("The window " + fullName + " is closed");
     }
     for (const auto& [name, value] : properties) {
         bool known = false;
         try {
-            known = parts->SetProperty(name, value);
+            known = impl->SetProperty(name, value);
         } catch (const RuntimeException& error) {
             throw RuntimeException("The window " + fullName + ", property " + name + ": " +
                                    error.Message);
@@ -199,16 +199,16 @@ bool Window::Event_MouseDown(int64_t, int64_t) {
 }
 
 QWidget* Window::Widget() const {
-    return parts->frame;
+    return impl->frame;
 }
 
 QWidget* Window::ContentArea() const {
-    return parts->content;
+    return impl->content;
 }
 
 void Window::ApplyTabOrder() {
     std::vector<std::pair<int64_t, QWidget*>> ordered;
-    for (const std::shared_ptr<Control>& control : parts->order) {
+    for (const std::shared_ptr<Control>& control : impl->order) {
         auto* rect = dynamic_cast<RectControl*>(control.get());
         if (rect && rect->Widget() && rect->Widget()->focusPolicy() != Qt::NoFocus) {
             ordered.emplace_back(rect->TabIndex(), rect->Widget());
@@ -224,22 +224,22 @@ void Window::ApplyTabOrder() {
 
 void Window::Shut() {
     const std::shared_ptr<Window> self = shared_from_this();
-    parts->state = Parts::State::Closed;
-    parts->showPending = false;
-    for (const std::shared_ptr<Control>& control : parts->order) {
+    impl->state = Impl::State::Closed;
+    impl->showPending = false;
+    for (const std::shared_ptr<Control>& control : impl->order) {
         control->WindowClosed();
     }
-    if (Parts::Frame* frame = parts->frame) {
+    if (Impl::Frame* frame = impl->frame) {
         frame->owner = nullptr;
         frame->hide();
         // Perhaps inside one of the frame's own handlers: deleted later.
         frame->deleteLater();
-        parts->frame = nullptr;
+        impl->frame = nullptr;
     }
     KeepClosedWindow(self);
 }
 
 bool Window::ControlsRunning() const {
-    return std::any_of(parts->order.begin(), parts->order.end(),
+    return std::any_of(impl->order.begin(), impl->order.end(),
                        [](const std::shared_ptr<Control>& control) { return control->Running(); });
 }

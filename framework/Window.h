@@ -3,12 +3,12 @@
 // object goes).
 #pragma once
 
-#include "Exceptions.h"
-#include "MenuHandlers.h"
-#include "Properties.h"
-#include "RectControl.h"
-#include "Text.h"
-#include "WindowRegistry.h"
+#include "framework/Exceptions.h"
+#include "framework/MenuHandlers.h"
+#include "framework/Properties.h"
+#include "framework/RectControl.h"
+#include "framework/Text.h"
+#include "framework/WindowRegistry.h"
 
 #include <cstdint>
 #include <functional>
@@ -111,7 +111,7 @@ public:
     bool ControlsRunning() const;
 
 private:
-    struct Parts;
+    struct Impl;
     // Sets the tab order of the controls by their TabIndex.
     void ApplyTabOrder();
     // Takes the window out of the live windows and destroys its Qt window; the
@@ -122,5 +122,5 @@ private:
     std::shared_ptr<::MenuBar> menuBar;
     std::map<String, std::shared_ptr<Control>> controls;
     MenuHandlers menuHandlers;
-    std::unique_ptr<Parts> parts;
+    std::unique_ptr<Impl> impl;
 };

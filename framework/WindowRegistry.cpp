@@ -1,7 +1,7 @@
-#include "WindowRegistry.h"
+#include "framework/WindowRegistry.h"
 
-#include "Runtime.h"
-#include "Window.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
 
 #include <QObject>
 
@@ -69,7 +69,7 @@ std::vector<std::shared_ptr<Window>> LiveWindows() {
     return All().live;
 }
 
-void ReleaseLiveWindows() {
+void ReleaseAllWindows() {
     const Windows gone = std::exchange(All(), {});
 }
 

@@ -16,7 +16,7 @@
 // the frame, the controls and the bound handlers only point at it.
 #pragma once
 
-#include "Text.h"
+#include "framework/Text.h"
 
 #include <memory>
 #include <vector>
@@ -29,7 +29,7 @@ std::shared_ptr<Window> GetImplicitWindow(const String& fullName);
 std::vector<std::shared_ptr<Window>> LiveWindows();
 // Lets go of every window, live or closed, without raising its Close event
 // (at exit).
-void ReleaseLiveWindows();
+void ReleaseAllWindows();
 
 // For Window: the window has become live, or has closed.
 void AddLiveWindow(std::shared_ptr<Window> window);

@@ -1,8 +1,8 @@
-#include "Matrix.h"
+#include "matrix/Matrix.h"
 
-#include "MatrixClasses.h"
-#include "MatrixExceptions.h"
-#include "Runtime.h"
+#include "framework/Runtime.h"
+#include "matrix/MatrixClasses.h"
+#include "matrix/MatrixExceptions.h"
 
 #include <type_traits>
 

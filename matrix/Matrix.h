@@ -3,8 +3,8 @@
 // a failure that the library raises comes out of the operation as it is.
 #pragma once
 
-#include "PluginLoader.h"
-#include "Text.h"
+#include "framework/PluginLoader.h"
+#include "framework/Text.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The matrix library's classes as the runtime registers them.
 #pragma once
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 #include <vector>
 

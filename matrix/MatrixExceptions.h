@@ -1,7 +1,7 @@
 // The failure kinds of the matrix library. Only the library raises them.
 #pragma once
 
-#include "Exceptions.h"
+#include "framework/Exceptions.h"
 
 QUILLET_EXCEPTION(DivideByZeroException, RuntimeException);
 QUILLET_EXCEPTION(NegativeNumberException, RuntimeException);

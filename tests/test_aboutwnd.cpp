@@ -4,7 +4,7 @@
 #include "app/HandleAboutMenu.h"
 #include "app/Pictures.h"
 #include "app/Startup.h"
-#include "support/ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The calculation as a user meets it: counts typed key by key, matrices
 // pasted, the buttons clicked, the messages read and dismissed.
 #include "app/ControlWnd.h"
-#include "support/ProgramFixture.h"
-#include "support/WorkedExample.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkedExample.h"
 
 #include <QClipboard>
 #include <QLineEdit>

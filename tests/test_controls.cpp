@@ -1,11 +1,11 @@
 // The controls on real widgets: properties by name, text and line ends, the
 // key filter and the field's limits, tab order, styled text, presses on
 // pictures, anchoring, and pictures from the resources.
-#include "Controls.h"
-#include "Picture.h"
-#include "Runtime.h"
-#include "Window.h"
-#include "support/ProgramFixture.h"
+#include "framework/Controls.h"
+#include "framework/Picture.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

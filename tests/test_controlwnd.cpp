@@ -2,9 +2,9 @@
 // them, and the accessor that keeps it to one window.
 #include "app/ControlWnd.h"
 #include "app/Pictures.h"
-#include "support/WorkedExample.h"
+#include "tests/support/WorkedExample.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 #include <QApplication>
 #include <QFontInfo>

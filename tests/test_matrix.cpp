@@ -4,8 +4,8 @@
 #include "matrix/Matrix.h"
 #include "matrix/MatrixClasses.h"
 #include "matrix/MatrixExceptions.h"
-#include "support/ProgramFixture.h"
-#include "support/WorkedExample.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkedExample.h"
 
 #include <QTest>
 

@@ -1,12 +1,12 @@
 // The menu tree, each window's own menu bar built from it, the enabling rule
 // before a menu opens or a shortcut is matched, and the dispatch of a chosen
 // item.
-#include "Application.h"
-#include "Controls.h"
-#include "Menus.h"
-#include "Runtime.h"
-#include "Window.h"
-#include "support/ProgramFixture.h"
+#include "framework/Application.h"
+#include "framework/Controls.h"
+#include "framework/Menus.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>

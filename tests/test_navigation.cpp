@@ -1,8 +1,8 @@
 // The main window's traffic with the rest of the program: its menus, its help
 // picture, its activation and its close, and the program run end to end.
 #include "app/ControlWnd.h"
-#include "support/ProgramFixture.h"
-#include "support/WorkedExample.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/WorkedExample.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"
 

@@ -5,7 +5,7 @@
 // and at two pixels per point.
 #include "app/Pictures.h"
 
-#include "Runtime.h"
+#include "framework/Runtime.h"
 
 #include <QGuiApplication>
 #include <QImage>

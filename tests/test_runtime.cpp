@@ -1,11 +1,11 @@
 // The framework's core: text functions, quitting, the unhandled-exception
 // path, the ending signals, the main-thread rule and the plug-in loader.
-#include "Application.h"
-#include "PluginLoader.h"
-#include "Runtime.h"
-#include "RuntimeApplication.h"
 #include "app/ControlWnd.h"
-#include "support/ProgramFixture.h"
+#include "framework/Application.h"
+#include "framework/PluginLoader.h"
+#include "framework/Runtime.h"
+#include "framework/private/RuntimeApplication.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
 // Start-up, the application object, the file types and shutdown, run in
 // process the way main runs them.
-#include "Window.h"
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
 #include "app/Startup.h"
-#include "support/ProgramFixture.h"
+#include "framework/Window.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Windows: the live-window registry, construction, closing, the window's own
 // events and properties, and the timer a window holds.
-#include "Controls.h"
-#include "Menus.h"
-#include "Runtime.h"
-#include "Window.h"
-#include "support/ProgramFixture.h"
+#include "framework/Controls.h"
+#include "framework/Menus.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QMenuBar>

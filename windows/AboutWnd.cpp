@@ -1,9 +1,9 @@
-#include "AboutWnd.h"
+#include "windows/AboutWnd.h"
 
-#include "Exceptions.h"
 #include "app/ControlWnd.h"
 #include "app/Pictures.h"
 #include "app/Startup.h"
+#include "framework/Exceptions.h"
 
 namespace {
 

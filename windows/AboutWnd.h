@@ -4,8 +4,8 @@
 // press, or when it is closed before then (its timer fires as it closes).
 #pragma once
 
-#include "Controls.h"
 #include "app/Menu.h"
+#include "framework/Controls.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "DescriptionWnd.h"
+#include "windows/DescriptionWnd.h"
 
-#include "Exceptions.h"
 #include "app/ControlWnd.h"
+#include "framework/Exceptions.h"
 #include "windows/HelpText.h"
 
 namespace {

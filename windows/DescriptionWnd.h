@@ -2,8 +2,8 @@
 // Control brings the main window forward; File > Close closes the help window.
 #pragma once
 
-#include "Controls.h"
 #include "app/Menu.h"
+#include "framework/Controls.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 // On a real X server at two pixels per point, the main window's pictures reach
 // the screen pixel for pixel from their double-size versions: crisp, not a
 // small picture blown up.
-#include "Controls.h"
 #include "app/ControlWnd.h"
+#include "framework/Controls.h"
 #include "tests/support/DesktopPatience.h"
 #include "tests/support/ProgramFixture.h"
 

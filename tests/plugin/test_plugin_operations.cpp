@@ -2,7 +2,7 @@
 // products checked against integer arithmetic, the element-wise operators,
 // the failure kinds, the operations the library does not provide, and the
 // lookup of entry points.
-#include "PluginFixture.h"
+#include "tests/plugin/PluginFixture.h"
 
 #include <gmpxx.h>
 

@@ -1,6 +1,6 @@
 // The text constructor and Str: the help text's worked example in every form
 // a researcher may paste it, number forms, the empty text, and bad texts.
-#include "PluginFixture.h"
+#include "tests/plugin/PluginFixture.h"
 
 #include <limits>
 

@@ -3,9 +3,9 @@
 // watcher that reads and dismisses message boxes.
 #pragma once
 
-#include "Runtime.h"
-#include "Window.h"
 #include "app/Startup.h"
+#include "framework/Runtime.h"
+#include "framework/Window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +42,7 @@ inline void CloseAllWindows() {
     while (!LiveWindows().empty()) {
         LiveWindows().front()->Close();
     }
-    ReleaseLiveWindows();
+    ReleaseAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -1,12 +1,12 @@
 // A window's Qt side: the frame's events, the window's properties and its
 // menu bar.
-#include "WindowParts.h"
+#include "WindowImpl.h"
 
-#include "Exceptions.h"
 #include "MenuDispatch.h"
-#include "Menus.h"
-#include "RectControl.h"
-#include "Runtime.h"
+#include "framework/Exceptions.h"
+#include "framework/Menus.h"
+#include "framework/RectControl.h"
+#include "framework/Runtime.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -101,7 +101,7 @@ QKeySequence ShortcutOf(const String& shortcut) {
 
 } // namespace
 
-Window::Parts::Frame::Frame(Window* owner) : owner(owner) {
+Window::Impl::Frame::Frame(Window* owner) : owner(owner) {
     // For the title bar, the task bar and Alt+Tab.
     QIcon icon;
     for (const QFileInfo& file : QDir(QStringLiteral(":/icons")).entryInfoList({"*.png"})) {
@@ -110,33 +110,33 @@ Window::Parts::Frame::Frame(Window* owner) : owner(owner) {
     setWindowIcon(icon);
 }
 
-bool Window::Parts::Frame::event(QEvent* event) {
+bool Window::Impl::Frame::event(QEvent* event) {
     if (owner && event->type() == QEvent::WindowActivate) {
         Raise(*owner, [this] { owner->Event_Activate(); });
     } else if (owner && event->type() == QEvent::ShortcutOverride) {
         // The override reaches the window when no control has claimed the
         // key, so the shortcut map is about to try it.
         const QKeySequence keys(static_cast<QKeyEvent*>(event)->keyCombination());
-        if (owner->parts->IsMenuShortcut(keys)) {
-            owner->parts->PrepareMenus();
+        if (owner->impl->IsMenuShortcut(keys)) {
+            owner->impl->PrepareMenus();
         }
     }
     return QMainWindow::event(event);
 }
 
-void Window::Parts::Frame::closeEvent(QCloseEvent* event) {
+void Window::Impl::Frame::closeEvent(QCloseEvent* event) {
     if (owner) {
         owner->Close();
     }
     event->accept();
 }
 
-void Window::Parts::Frame::keyPressEvent(QKeyEvent* event) {
+void Window::Impl::Frame::keyPressEvent(QKeyEvent* event) {
     if (!owner || IsModifierKey(*event)) {
         QMainWindow::keyPressEvent(event);
         return;
     }
-    if (QPushButton* button = IsReturn(*event) ? owner->parts->DefaultButton() : nullptr) {
+    if (QPushButton* button = IsReturn(*event) ? owner->impl->DefaultButton() : nullptr) {
         button->click();
         event->accept();
         return;
@@ -147,12 +147,12 @@ void Window::Parts::Frame::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(handled);
 }
 
-void Window::Parts::Frame::mousePressEvent(QMouseEvent* event) {
-    if (!owner || !owner->parts->content) {
+void Window::Impl::Frame::mousePressEvent(QMouseEvent* event) {
+    if (!owner || !owner->impl->content) {
         QMainWindow::mousePressEvent(event);
         return;
     }
-    const QPoint position = owner->parts->content->mapFrom(this, event->position().toPoint());
+    const QPoint position = owner->impl->content->mapFrom(this, event->position().toPoint());
     bool handled = false;
     Raise(*owner, [this, position, &handled] {
         handled = owner->Event_MouseDown(position.x(), position.y());
@@ -163,7 +163,7 @@ void Window::Parts::Frame::mousePressEvent(QMouseEvent* event) {
 // Escape in a menu of the menu bar closes the menu and leaves the bar, so that
 // the next key goes to the control that had the focus. Qt's own Escape would
 // leave the bar holding the keyboard with nothing highlighted.
-bool Window::Parts::Frame::eventFilter(QObject* watched, QEvent* event) {
+bool Window::Impl::Frame::eventFilter(QObject* watched, QEvent* event) {
     auto* menu = qobject_cast<QMenu*>(watched);
     if (!menu || event->type() != QEvent::KeyPress ||
         !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
@@ -179,7 +179,7 @@ bool Window::Parts::Frame::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool Window::Parts::SetProperty(const String& name, const PropertyValue& value) {
+bool Window::Impl::SetProperty(const String& name, const PropertyValue& value) {
     if (name == "Title") {
         frame->setWindowTitle(ToQt(TextValue(value)));
     } else if (name == "Width") {
@@ -254,7 +254,7 @@ bool Window::Parts::SetProperty(const String& name, const PropertyValue& value) 
 }
 
 // Width and Height are the content area's; the menu bar comes on top.
-void Window::Parts::ApplyGeometry() {
+void Window::Impl::ApplyGeometry() {
     const QSize bar(0, menuBar && menuBarVisible ? menuBar->sizeHint().height() : 0);
     content->SetDesignSize(size);
     if (!resizeable) {
@@ -266,7 +266,7 @@ void Window::Parts::ApplyGeometry() {
     frame->resize(size + bar);
 }
 
-void Window::Parts::ApplyFlags() {
+void Window::Impl::ApplyFlags() {
     Qt::WindowFlags flags =
         (type == 2 ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     flags.setFlag(Qt::WindowCloseButtonHint, closeButton);
@@ -281,7 +281,7 @@ void Window::Parts::ApplyFlags() {
     }
 }
 
-void Window::Parts::ApplyBackground() {
+void Window::Impl::ApplyBackground() {
     content->setAutoFillBackground(hasBackgroundColor);
     QPalette palette;
     if (hasBackgroundColor) {
@@ -290,7 +290,7 @@ void Window::Parts::ApplyBackground() {
     content->setPalette(palette);
 }
 
-void Window::Parts::BuildMenuBar() {
+void Window::Impl::BuildMenuBar() {
     menuActions.clear();
     auto* bar = new QMenuBar;
     // Each window shows the menu bar in its own frame, whatever the desktop.
@@ -314,10 +314,10 @@ void Window::Parts::BuildMenuBar() {
     ApplyGeometry();
 }
 
-void Window::Parts::AddMenuItems(QMenu& menu, const MenuItem& parent) {
+void Window::Impl::AddMenuItems(QMenu& menu, const MenuItem& parent) {
     QObject::connect(&menu, &QMenu::aboutToShow, &menu, [target = window.weak_from_this()] {
         if (std::shared_ptr<Window> window = target.lock()) {
-            window->parts->PrepareMenus();
+            window->impl->PrepareMenus();
         }
     });
     // An item's underlined letter chooses it while the menu is open.
@@ -346,13 +346,13 @@ void Window::Parts::AddMenuItems(QMenu& menu, const MenuItem& parent) {
     }
 }
 
-bool Window::Parts::IsMenuShortcut(const QKeySequence& keys) const {
+bool Window::Impl::IsMenuShortcut(const QKeySequence& keys) const {
     return std::any_of(menuActions.begin(), menuActions.end(), [&keys](const auto& entry) {
         return entry.first && !entry.first->shortcut().isEmpty() && entry.first->shortcut() == keys;
     });
 }
 
-void Window::Parts::OpenFirstMenu() {
+void Window::Impl::OpenFirstMenu() {
     if (!menuBar || !menuBar->isVisible()) {
         return;
     }
@@ -366,7 +366,7 @@ void Window::Parts::OpenFirstMenu() {
 
 // Of several shown default buttons, the one made last: a later default takes
 // over, as in a Qt dialog.
-QPushButton* Window::Parts::DefaultButton() const {
+QPushButton* Window::Impl::DefaultButton() const {
     for (auto control = order.rbegin(); control != order.rend(); ++control) {
         auto* rect = dynamic_cast<RectControl*>(control->get());
         auto* button = qobject_cast<QPushButton*>(rect ? rect->Widget() : nullptr);
@@ -377,7 +377,7 @@ QPushButton* Window::Parts::DefaultButton() const {
     return nullptr;
 }
 
-void Window::Parts::PrepareMenus() {
+void Window::Impl::PrepareMenus() {
     if (!window.menuBar) {
         return;
     }

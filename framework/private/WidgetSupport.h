@@ -2,9 +2,9 @@
 // own code does not include this file.
 #pragma once
 
-#include "Properties.h"
-#include "Runtime.h"
-#include "Text.h"
+#include "framework/Properties.h"
+#include "framework/Runtime.h"
+#include "framework/Text.h"
 
 #include <QColor>
 #include <QObject>

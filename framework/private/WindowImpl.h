@@ -3,7 +3,7 @@
 // Window.cpp and WindowFrame.cpp only.
 #pragma once
 
-#include "Window.h"
+#include "framework/Window.h"
 
 #include "WidgetSupport.h"
 
@@ -18,10 +18,10 @@
 class MenuItem;
 class QPushButton;
 
-struct Window::Parts {
+struct Window::Impl {
     class Frame;
 
-    explicit Parts(Window& window) : window(window) {}
+    explicit Impl(Window& window) : window(window) {}
 
     Window& window;
     QPointer<Frame> frame;
@@ -68,7 +68,7 @@ struct Window::Parts {
     void PrepareMenus();
 };
 
-class Window::Parts::Frame : public QMainWindow {
+class Window::Impl::Frame : public QMainWindow {
 public:
     // Carries the program's icon: the PNGs of the resources' icons folder,
     // one per size.

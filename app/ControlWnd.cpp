@@ -1,6 +1,7 @@
 #include "app/ControlWnd.h"
 
-#include "app/Pictures.h"
+#include "common/Pictures.h"
+#include "common/ProgramMenu.h"
 #include "framework/Exceptions.h"
 
 #include <type_traits>

@@ -2,15 +2,15 @@
 // areas, Clear and Calculate, and its menus.
 #pragma once
 
-#include "app/Menu.h"
+#include "common/ProgramWindow.h"
 #include "framework/Controls.h"
 
 #include <cstdint>
 #include <memory>
 
-class ControlWnd : public MenuWindow {
+class ControlWnd : public ProgramWindow {
 public:
-    ControlWnd() : MenuWindow("ControlWnd.ControlWnd") {}
+    ControlWnd() : ProgramWindow("ControlWnd.ControlWnd") {}
 
     void Layout() override;
     void CreateControls() override;

@@ -2,11 +2,10 @@
 
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
+#include "common/VersionData.h"
 #include "framework/PluginLoader.h"
 #include "matrix/MatrixClasses.h"
 #include "windows/AboutWnd.h"
-
-const char* const kRightsNotice = "Copyright \u00a9 2026 the Quillet authors";
 
 std::vector<RuntimeClass> ProgramClasses() {
     std::vector<RuntimeClass> classes = FrameworkClasses();
@@ -55,7 +54,8 @@ void InitFileTypes() {
 void NewAppInstance() {
     auto app = std::make_shared<HandleAboutMenu>();
     app->Constructor();
-    app->_x_SetVersionData(2, 0, 0, 0, 3, kRightsNotice, "2.0", "Quillet");
+    app->_x_SetVersionData(kMajorVersion, kMinorVersion, kBugVersion, kNonReleaseVersion,
+                           kStageCode, kRightsNotice, kShortVersion, kPackageInfo);
     RuntimeRegisterAppObject(app);
 }
 

@@ -17,6 +17,3 @@ void NewAppInstance();
 void ApplicationAddMenuHandlers();
 void LateStartup();
 void MakeDefaultView();
-
-// The rights notice of the version data.
-extern const char* const kRightsNotice;

@@ -2,8 +2,10 @@
 // timer, by a key or a mouse press, and when it is closed early.
 #include "app/ControlWnd.h"
 #include "app/HandleAboutMenu.h"
-#include "app/Pictures.h"
 #include "app/Startup.h"
+#include "common/Pictures.h"
+#include "common/ProgramMenu.h"
+#include "common/VersionData.h"
 #include "tests/support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 

@@ -1,7 +1,8 @@
 // The main window's form: the window, its sixteen controls as the user meets
 // them, and the accessor that keeps it to one window.
 #include "app/ControlWnd.h"
-#include "app/Pictures.h"
+#include "common/Pictures.h"
+#include "common/ProgramMenu.h"
 #include "tests/support/WorkedExample.h"
 
 #include "framework/Runtime.h"

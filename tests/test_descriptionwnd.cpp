@@ -2,6 +2,7 @@
 // title, its menus, and a fresh window after a close.
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "common/ProgramMenu.h"
 #include "tests/support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"

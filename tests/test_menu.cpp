@@ -1,6 +1,7 @@
 // The shared menu bar: one object, fourteen named items in a fixed shape,
 // found by name through a window's menu bar and shown in its Qt menu bar.
-#include "app/Menu.h"
+#include "common/ProgramMenu.h"
+#include "common/ProgramWindow.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,29 +17,29 @@
 namespace {
 
 // A window of the program with nothing but the shared menu bar.
-class BareWindow : public MenuWindow {
+class BareWindow : public ProgramWindow {
 public:
-    BareWindow() : MenuWindow("MenuTest.BareWindow") {}
+    BareWindow() : ProgramWindow("MenuTest.BareWindow") {}
     void Layout() override { SetMenuBar(::Menu()); }
 };
 
-using ItemAccessor = std::function<std::shared_ptr<MenuItem>(MenuWindow&)>;
+using ItemAccessor = std::function<std::shared_ptr<MenuItem>(ProgramWindow&)>;
 
 const std::map<QString, ItemAccessor> kAccessors = {
-    {"UntitledMenu3", &MenuWindow::UntitledMenu3},
-    {"FileMenu", &MenuWindow::FileMenu},
-    {"CloseMenuItem", &MenuWindow::CloseMenuItem},
-    {"FileQuit", [](MenuWindow& window) { return window.FileQuit(); }},
-    {"EditMenu", &MenuWindow::EditMenu},
-    {"EditUndo", &MenuWindow::EditUndo},
-    {"UntitledMenu1", &MenuWindow::UntitledMenu1},
-    {"EditCut", &MenuWindow::EditCut},
-    {"EditCopy", &MenuWindow::EditCopy},
-    {"EditPaste", &MenuWindow::EditPaste},
-    {"WindowMenu", &MenuWindow::WindowMenu},
-    {"ControlMenuItem", &MenuWindow::ControlMenuItem},
-    {"AboutMenuItem", &MenuWindow::AboutMenuItem},
-    {"DescriptionMenuItem", &MenuWindow::DescriptionMenuItem},
+    {"UntitledMenu3", &ProgramWindow::UntitledMenu3},
+    {"FileMenu", &ProgramWindow::FileMenu},
+    {"CloseMenuItem", &ProgramWindow::CloseMenuItem},
+    {"FileQuit", [](ProgramWindow& window) { return window.FileQuit(); }},
+    {"EditMenu", &ProgramWindow::EditMenu},
+    {"EditUndo", &ProgramWindow::EditUndo},
+    {"UntitledMenu1", &ProgramWindow::UntitledMenu1},
+    {"EditCut", &ProgramWindow::EditCut},
+    {"EditCopy", &ProgramWindow::EditCopy},
+    {"EditPaste", &ProgramWindow::EditPaste},
+    {"WindowMenu", &ProgramWindow::WindowMenu},
+    {"ControlMenuItem", &ProgramWindow::ControlMenuItem},
+    {"AboutMenuItem", &ProgramWindow::AboutMenuItem},
+    {"DescriptionMenuItem", &ProgramWindow::DescriptionMenuItem},
 };
 
 int CountNamed(const MenuItem& item, const String& name) {
@@ -219,7 +220,7 @@ private slots:
     }
 
     void itemAccessorsNeedAMenuBar() {
-        const auto bare = std::make_shared<MenuWindow>("MenuTest.NoMenuBar");
+        const auto bare = std::make_shared<ProgramWindow>("MenuTest.NoMenuBar");
         QVERIFY_THROWS_EXCEPTION(NilObjectException, bare->EditCopy());
         QVERIFY_THROWS_EXCEPTION(NilObjectException, bare->FileQuit());
     }

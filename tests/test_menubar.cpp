@@ -60,9 +60,9 @@ const std::vector<String> kItems = {"CloseMenuItem", "FileQuit",  "EditUndo",   
 
 // A window with a field, a read-only text with a bold word and a button; its
 // enabling event enables the items named in enables.
-class MenuWindow : public Window {
+class ProgramWindow : public Window {
 public:
-    MenuWindow(String fullName, std::shared_ptr<::MenuBar> bar)
+    ProgramWindow(String fullName, std::shared_ptr<::MenuBar> bar)
         : Window(std::move(fullName)), bar(std::move(bar)) {}
 
     void Layout() override {
@@ -135,9 +135,9 @@ private:
     std::shared_ptr<::MenuBar> bar;
 };
 
-std::shared_ptr<MenuWindow> Open(const std::shared_ptr<MenuBar>& bar,
-                                 String fullName = "MenuWnd.MenuWnd") {
-    auto window = std::make_shared<MenuWindow>(std::move(fullName), bar);
+std::shared_ptr<ProgramWindow> Open(const std::shared_ptr<MenuBar>& bar,
+                                    String fullName = "MenuWnd.MenuWnd") {
+    auto window = std::make_shared<ProgramWindow>(std::move(fullName), bar);
     window->Constructor();
     if (!QTest::qWaitForWindowActive(window->Widget())) {
         qWarning("the window did not become active");
@@ -545,7 +545,7 @@ private slots:
 private:
     // The field holds "abcd", all selected, with "d" typed last; the clipboard
     // "xyz".
-    static void PrepareText(MenuWindow& window) {
+    static void PrepareText(ProgramWindow& window) {
         auto field = std::dynamic_pointer_cast<TextField>(window.ControlByName("Field"));
         field->SetText("abc");
         QTest::keyClicks(window.Control("Field"), "d");
@@ -555,7 +555,7 @@ private:
         window.calls.clear();
     }
 
-    static void CheckOutcome(MenuWindow& window, const String& field, const QString& clipboard,
+    static void CheckOutcome(ProgramWindow& window, const String& field, const QString& clipboard,
                              bool handled) {
         QCOMPARE(std::dynamic_pointer_cast<TextField>(window.ControlByName("Field"))->Text(),
                  field);

@@ -3,7 +3,7 @@
 // drawn at its size in points and at twice that size, and a display of more
 // than one pixel per point gets the double-size one. CTest runs this at one
 // and at two pixels per point.
-#include "app/Pictures.h"
+#include "common/Pictures.h"
 
 #include "framework/Runtime.h"
 

@@ -1,8 +1,9 @@
 #include "windows/AboutWnd.h"
 
 #include "app/ControlWnd.h"
-#include "app/Pictures.h"
-#include "app/Startup.h"
+#include "common/Pictures.h"
+#include "common/ProgramMenu.h"
+#include "common/VersionData.h"
 #include "framework/Exceptions.h"
 
 namespace {

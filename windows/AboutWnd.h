@@ -4,13 +4,13 @@
 // press, or when it is closed before then (its timer fires as it closes).
 #pragma once
 
-#include "app/Menu.h"
+#include "common/ProgramWindow.h"
 #include "framework/Controls.h"
 
 #include <cstdint>
 #include <memory>
 
-class AboutWnd : public MenuWindow {
+class AboutWnd : public ProgramWindow {
 public:
     // The hand-over timer's own class.
     class Timer1 : public Timer {
@@ -20,7 +20,7 @@ public:
         void Constructor() {}
     };
 
-    AboutWnd() : MenuWindow("AboutWnd.AboutWnd") {}
+    AboutWnd() : ProgramWindow("AboutWnd.AboutWnd") {}
 
     void Layout() override;
     void CreateControls() override;

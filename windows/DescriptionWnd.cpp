@@ -1,6 +1,7 @@
 #include "windows/DescriptionWnd.h"
 
 #include "app/ControlWnd.h"
+#include "common/ProgramMenu.h"
 #include "framework/Exceptions.h"
 #include "windows/HelpText.h"
 

@@ -2,14 +2,14 @@
 // Control brings the main window forward; File > Close closes the help window.
 #pragma once
 
-#include "app/Menu.h"
+#include "common/ProgramWindow.h"
 #include "framework/Controls.h"
 
 #include <memory>
 
-class DescriptionWnd : public MenuWindow {
+class DescriptionWnd : public ProgramWindow {
 public:
-    DescriptionWnd() : MenuWindow("DescriptionWnd.DescriptionWnd") {}
+    DescriptionWnd() : ProgramWindow("DescriptionWnd.DescriptionWnd") {}
 
     void Layout() override;
     void CreateControls() override;

@@ -1,4 +1,4 @@
-#include "app/Menu.h"
+#include "common/ProgramMenu.h"
 
 #include "framework/Exceptions.h"
 
@@ -81,20 +81,6 @@ void AddItems(MenuBar& bar, std::span<const ItemRow> rows) {
     }
 }
 
-// The item of that name below the window's menu bar; a missing one raises
-// NilObjectException where the program would use nil.
-std::shared_ptr<MenuItem> LookupItem(const Window& window, const String& name) {
-    std::shared_ptr<MenuBar> bar = window.MenuBar();
-    if (!bar) {
-        throw NilObjectException("the window has no menu bar");
-    }
-    std::shared_ptr<MenuItem> item = bar->Lookup(name);
-    if (!item) {
-        throw NilObjectException("the menu bar has no item " + name);
-    }
-    return item;
-}
-
 } // namespace
 
 void Menu::Constructor() {
@@ -129,65 +115,4 @@ std::shared_ptr<class Menu> Menu() {
         sharedMenu = bar;
     }
     return sharedMenu;
-}
-
-std::shared_ptr<MenuItem> MenuWindow::WindowMenu() {
-    return LookupItem(*this, "WindowMenu");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::DescriptionMenuItem() {
-    return LookupItem(*this, "DescriptionMenuItem");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::AboutMenuItem() {
-    return LookupItem(*this, "AboutMenuItem");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::ControlMenuItem() {
-    return LookupItem(*this, "ControlMenuItem");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::EditMenu() {
-    return LookupItem(*this, "EditMenu");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::EditPaste() {
-    return LookupItem(*this, "EditPaste");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::EditCopy() {
-    return LookupItem(*this, "EditCopy");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::EditCut() {
-    return LookupItem(*this, "EditCut");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::UntitledMenu1() {
-    return LookupItem(*this, "UntitledMenu1");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::EditUndo() {
-    return LookupItem(*this, "EditUndo");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::FileMenu() {
-    return LookupItem(*this, "FileMenu");
-}
-
-std::shared_ptr<QuitMenuItem> MenuWindow::FileQuit() {
-    std::shared_ptr<MenuItem> item = LookupItem(*this, "FileQuit");
-    std::shared_ptr<QuitMenuItem> quit = std::dynamic_pointer_cast<QuitMenuItem>(item);
-    if (!quit) {
-        throw RuntimeException("the menu item FileQuit is not a QuitMenuItem");
-    }
-    return quit;
-}
-
-std::shared_ptr<MenuItem> MenuWindow::CloseMenuItem() {
-    return LookupItem(*this, "CloseMenuItem");
-}
-
-std::shared_ptr<MenuItem> MenuWindow::UntitledMenu3() {
-    return LookupItem(*this, "UntitledMenu3");
 }

@@ -57,6 +57,9 @@ bool ControlWnd::AboutMenuItem_Action() {
     return false;
 }
 
+// The copy itself is not done here: the framework's menu dispatch lets a
+// focused text control copy before it asks any handler. True only ends the
+// item's offer.
 bool ControlWnd::EditCopy_Action() {
     return true;
 }

@@ -2,9 +2,8 @@
 
 #include "common/Pictures.h"
 #include "common/ProgramMenu.h"
-#include "framework/Exceptions.h"
-
-#include <type_traits>
+#include "framework/ControlTable.h"
+#include "framework/ImplicitWindow.h"
 
 namespace {
 
@@ -134,121 +133,78 @@ const PropertyTable kCommonProperties = {
     {"Tooltip", ""},   {"InitialParent", ""},
 };
 
-enum class ControlClass { TextField, TextArea, PushButton, Label, Canvas };
-
-struct ControlRow {
-    const char* name;
-    ControlClass controlClass;
-    int64_t left;
-    int64_t top;
-    int64_t width;
-    int64_t height;
-    // The text at start (a push button's caption); null for a picture control.
-    const char* text;
-    // A picture control's backdrop.
-    std::shared_ptr<Picture> (*picture)();
-    int64_t tabIndex;
-    bool tabStop;
-    bool visible;
-    const PropertyTable* look;
-    // Binds the control's event to its handler, for the five controls that have one.
-    void (*bind)(class ControlWnd& window) = nullptr;
-};
-
-void BindNvariables(class ControlWnd& window) {
-    window.ControlAs<TextField>("Nvariables")->KeyDown =
-        window.Bind(&ControlWnd::Nvariables_KeyDown);
+PropertyTable Properties(PropertyTable own, const PropertyTable& look) {
+    own.insert(own.end(), kCommonProperties.begin(), kCommonProperties.end());
+    own.insert(own.end(), look.begin(), look.end());
+    return own;
 }
 
-void BindNfactors(class ControlWnd& window) {
-    window.ControlAs<TextField>("Nfactors")->KeyDown = window.Bind(&ControlWnd::Nfactors_KeyDown);
-}
-
-void BindClearBtn(class ControlWnd& window) {
-    window.ControlAs<PushButton>("ClearBtn")->Action = window.Bind(&ControlWnd::ClearBtn_Action);
-}
-
-void BindCalculateBtn(class ControlWnd& window) {
-    window.ControlAs<PushButton>("CalculateBtn")->Action =
-        window.Bind(&ControlWnd::CalculateBtn_Action);
-}
-
-void BindHelpBtn(class ControlWnd& window) {
-    window.ControlAs<Canvas>("helpBtn")->MouseDown = window.Bind(&ControlWnd::helpBtn_MouseDown);
-}
-
-// The controls in the order of creation, which is also their tab order and
-// their stacking order (first at the back).
+// clang-format off
 const ControlRow kControls[] = {
-    {"Nvariables", ControlClass::TextField, 194, 212, 40, 20, "", nullptr, 0, true, true,
-     &kCountFieldProperties, BindNvariables},
-    {"Nfactors", ControlClass::TextField, 545, 211, 40, 20, "", nullptr, 1, true, true,
-     &kCountFieldProperties, BindNfactors},
-    {"PmatrixFld", ControlClass::TextArea, 20, 262, 260, 225, "", nullptr, 3, true, true,
-     &kMatrixAreaProperties},
-    {"FmatrixFld", ControlClass::TextArea, 320, 262, 140, 225, "", nullptr, 4, true, true,
-     &kMatrixAreaProperties},
-    {"SmatrixFld", ControlClass::TextArea, 490, 262, 140, 225, "", nullptr, 5, true, false,
-     &kMatrixAreaProperties},
-    {"ClearBtn", ControlClass::PushButton, 556, 507, 80, 40, "Clear", nullptr, 7, false, true,
-     &kPushButtonProperties, BindClearBtn},
-    {"CalculateBtn", ControlClass::PushButton, 20, 507, 80, 40, "Calculate", nullptr, 8, false,
-     true, &kPushButtonProperties, BindCalculateBtn},
-    {"StaticText1", ControlClass::Label, 20, 211, 186, 20, "Number of variables (4-99):", nullptr,
-     9, true, true, &kBoldLabelProperties},
-    {"StaticText3", ControlClass::Label, 20, 244, 186, 19, "First-Order Pattern Matrix", nullptr,
-     10, false, true, &kLabelProperties},
-    {"QLtext", ControlClass::Label, 490, 239, 147, 30, "Quillet Influence", nullptr, 11, false,
-     false, &kLabelProperties},
-    {"StaticText4", ControlClass::Label, 320, 244, 150, 20, "Second-Order Loadings", nullptr, 12,
-     false, true, &kLabelProperties},
-    {"StaticText6", ControlClass::Label, 320, 211, 240, 20,
-     "Number of first-order factors (2-10):", nullptr, 15, false, true, &kBoldLabelProperties},
-    {"helpBtn", ControlClass::Canvas, 286, 499, 48, 48, nullptr, Q, 20, false, true,
-     &kPictureProperties, BindHelpBtn},
-    {"Canvas1", ControlClass::Canvas, 9, 9, 162, 159, nullptr, QL150, 21, false, true,
-     &kPictureProperties},
-    {"Canvas2", ControlClass::Canvas, 209, 9, 393, 53, nullptr, QL, 22, false, true,
-     &kPictureProperties},
-    {"Canvas3", ControlClass::Canvas, 226, 64, 359, 63, nullptr, by, 23, false, true,
-     &kPictureProperties},
+    {"Nvariables", MakeControl<TextField>,
+     Properties({{"Left", 194}, {"Top", 212}, {"Width", 40}, {"Height", 20}, {"Value", ""},
+                 {"TabIndex", 0}, {"TabStop", true}, {"Visible", true}}, kCountFieldProperties),
+     nullptr, BindEvent<&TextField::KeyDown, &ControlWnd::Nvariables_KeyDown>},
+    {"Nfactors", MakeControl<TextField>,
+     Properties({{"Left", 545}, {"Top", 211}, {"Width", 40}, {"Height", 20}, {"Value", ""},
+                 {"TabIndex", 1}, {"TabStop", true}, {"Visible", true}}, kCountFieldProperties),
+     nullptr, BindEvent<&TextField::KeyDown, &ControlWnd::Nfactors_KeyDown>},
+    {"PmatrixFld", MakeControl<TextArea>,
+     Properties({{"Left", 20}, {"Top", 262}, {"Width", 260}, {"Height", 225}, {"Value", ""},
+                 {"TabIndex", 3}, {"TabStop", true}, {"Visible", true}}, kMatrixAreaProperties)},
+    {"FmatrixFld", MakeControl<TextArea>,
+     Properties({{"Left", 320}, {"Top", 262}, {"Width", 140}, {"Height", 225}, {"Value", ""},
+                 {"TabIndex", 4}, {"TabStop", true}, {"Visible", true}}, kMatrixAreaProperties)},
+    {"SmatrixFld", MakeControl<TextArea>,
+     Properties({{"Left", 490}, {"Top", 262}, {"Width", 140}, {"Height", 225}, {"Value", ""},
+                 {"TabIndex", 5}, {"TabStop", true}, {"Visible", false}}, kMatrixAreaProperties)},
+    {"ClearBtn", MakeControl<PushButton>,
+     Properties({{"Left", 556}, {"Top", 507}, {"Width", 80}, {"Height", 40}, {"Caption", "Clear"},
+                 {"TabIndex", 7}, {"TabStop", false}, {"Visible", true}}, kPushButtonProperties),
+     nullptr, BindEvent<&PushButton::Action, &ControlWnd::ClearBtn_Action>},
+    {"CalculateBtn", MakeControl<PushButton>,
+     Properties({{"Left", 20}, {"Top", 507}, {"Width", 80}, {"Height", 40},
+                 {"Caption", "Calculate"},
+                 {"TabIndex", 8}, {"TabStop", false}, {"Visible", true}}, kPushButtonProperties),
+     nullptr, BindEvent<&PushButton::Action, &ControlWnd::CalculateBtn_Action>},
+    {"StaticText1", MakeControl<Label>,
+     Properties({{"Left", 20}, {"Top", 211}, {"Width", 186}, {"Height", 20},
+                 {"Value", "Number of variables (4-99):"},
+                 {"TabIndex", 9}, {"TabStop", true}, {"Visible", true}}, kBoldLabelProperties)},
+    {"StaticText3", MakeControl<Label>,
+     Properties({{"Left", 20}, {"Top", 244}, {"Width", 186}, {"Height", 19},
+                 {"Value", "First-Order Pattern Matrix"},
+                 {"TabIndex", 10}, {"TabStop", false}, {"Visible", true}}, kLabelProperties)},
+    {"QLtext", MakeControl<Label>,
+     Properties({{"Left", 490}, {"Top", 239}, {"Width", 147}, {"Height", 30},
+                 {"Value", "Quillet Influence"},
+                 {"TabIndex", 11}, {"TabStop", false}, {"Visible", false}}, kLabelProperties)},
+    {"StaticText4", MakeControl<Label>,
+     Properties({{"Left", 320}, {"Top", 244}, {"Width", 150}, {"Height", 20},
+                 {"Value", "Second-Order Loadings"},
+                 {"TabIndex", 12}, {"TabStop", false}, {"Visible", true}}, kLabelProperties)},
+    {"StaticText6", MakeControl<Label>,
+     Properties({{"Left", 320}, {"Top", 211}, {"Width", 240}, {"Height", 20},
+                 {"Value", "Number of first-order factors (2-10):"},
+                 {"TabIndex", 15}, {"TabStop", false}, {"Visible", true}}, kBoldLabelProperties)},
+    {"helpBtn", MakeControl<Canvas>,
+     Properties({{"Left", 286}, {"Top", 499}, {"Width", 48}, {"Height", 48},
+                 {"TabIndex", 20}, {"TabStop", false}, {"Visible", true}}, kPictureProperties),
+     Q, BindEvent<&Canvas::MouseDown, &ControlWnd::helpBtn_MouseDown>},
+    {"Canvas1", MakeControl<Canvas>,
+     Properties({{"Left", 9}, {"Top", 9}, {"Width", 162}, {"Height", 159},
+                 {"TabIndex", 21}, {"TabStop", false}, {"Visible", true}}, kPictureProperties),
+     QL150},
+    {"Canvas2", MakeControl<Canvas>,
+     Properties({{"Left", 209}, {"Top", 9}, {"Width", 393}, {"Height", 53},
+                 {"TabIndex", 22}, {"TabStop", false}, {"Visible", true}}, kPictureProperties),
+     QL},
+    {"Canvas3", MakeControl<Canvas>,
+     Properties({{"Left", 226}, {"Top", 64}, {"Width", 359}, {"Height", 63},
+                 {"TabIndex", 23}, {"TabStop", false}, {"Visible", true}}, kPictureProperties),
+     by},
 };
-
-PropertyTable PropertiesOf(const ControlRow& row) {
-    PropertyTable properties = {
-        {"Left", row.left},
-        {"Top", row.top},
-        {"Width", row.width},
-        {"Height", row.height},
-    };
-    if (row.text) {
-        properties.emplace_back(row.controlClass == ControlClass::PushButton ? "Caption" : "Value",
-                                String(row.text));
-    }
-    properties.insert(properties.end(), {
-                                            {"TabIndex", row.tabIndex},
-                                            {"TabStop", row.tabStop},
-                                            {"Visible", row.visible},
-                                        });
-    properties.insert(properties.end(), kCommonProperties.begin(), kCommonProperties.end());
-    properties.insert(properties.end(), row.look->begin(), row.look->end());
-    return properties;
-}
-
-// Creates one control and registers it; every later step fetches it back by
-// its name.
-template <typename C> void CreateControl(class ControlWnd& window, const ControlRow& row) {
-    std::shared_ptr<C> control = window.New<C>();
-    control->Constructor();
-    window.AddControl(row.name, control);
-    if constexpr (std::is_same_v<C, Canvas>) {
-        window.ControlAs<Canvas>(row.name)->SetBackdrop(row.picture());
-    }
-    window.ControlAs<C>(row.name)->SetProperties(PropertiesOf(row));
-    if (row.bind) {
-        row.bind(window);
-    }
-}
+// clang-format on
 
 } // namespace
 
@@ -262,25 +218,7 @@ void ControlWnd::CreateControls() {
 }
 
 void ControlWnd::CreateControls0() {
-    for (const ControlRow& row : kControls) {
-        switch (row.controlClass) {
-        case ControlClass::TextField:
-            CreateControl<TextField>(*this, row);
-            break;
-        case ControlClass::TextArea:
-            CreateControl<TextArea>(*this, row);
-            break;
-        case ControlClass::PushButton:
-            CreateControl<PushButton>(*this, row);
-            break;
-        case ControlClass::Label:
-            CreateControl<Label>(*this, row);
-            break;
-        case ControlClass::Canvas:
-            CreateControl<Canvas>(*this, row);
-            break;
-        }
-    }
+    MakeControls(*this, kControls);
 }
 
 std::shared_ptr<TextField> ControlWnd::Nvariables() {
@@ -348,13 +286,5 @@ std::shared_ptr<Canvas> ControlWnd::Canvas3() {
 }
 
 std::shared_ptr<class ControlWnd> ControlWnd() {
-    std::shared_ptr<Window> window = GetImplicitWindow("ControlWnd.ControlWnd");
-    if (!window) {
-        // The framework keeps the new window as the class's live one; no
-        // reference of ours is needed, and its Visible property shows it.
-        auto created = std::make_shared<class ControlWnd>();
-        created->Constructor();
-        window = created;
-    }
-    return std::static_pointer_cast<class ControlWnd>(window);
+    return ImplicitWindow<class ControlWnd>();
 }

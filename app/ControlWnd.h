@@ -10,7 +10,9 @@
 
 class ControlWnd : public ProgramWindow {
 public:
-    ControlWnd() : ProgramWindow("ControlWnd.ControlWnd") {}
+    static constexpr char kFullName[] = "ControlWnd.ControlWnd";
+
+    ControlWnd() : ProgramWindow(kFullName) {}
 
     void Layout() override;
     void CreateControls() override;

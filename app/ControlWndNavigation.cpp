@@ -57,6 +57,9 @@ bool ControlWnd::AboutMenuItem_Action() {
     return false;
 }
 
+// Copy itself happens before any handler is asked: the framework's menu
+// dispatch hands it to a focused text control. This handler is asked only when
+// no text control has the focus, and True just ends the offer there.
 bool ControlWnd::EditCopy_Action() {
     return true;
 }

@@ -1,11 +1,13 @@
 #include "app/Startup.h"
 
+#include "app/ControlWnd.h"
 #include "app/FileTypes.h"
 #include "app/HandleAboutMenu.h"
 #include "common/VersionData.h"
 #include "framework/PluginLoader.h"
 #include "matrix/MatrixClasses.h"
 #include "windows/AboutWnd.h"
+#include "windows/DescriptionWnd.h"
 
 std::vector<RuntimeClass> ProgramClasses() {
     std::vector<RuntimeClass> classes = FrameworkClasses();
@@ -14,12 +16,12 @@ std::vector<RuntimeClass> ProgramClasses() {
     }
     const std::vector<RuntimeClass> own = {
         {"FileTypes", FileTypes::Reset, {}, {}},
-        {"ControlWnd.ControlWnd", {}, {}, {}},
+        {ControlWnd::kFullName, {}, {}, {}},
         {"Menu", {}, {}, {}},
-        {"AboutWnd.Timer1", {}, {}, {}},
-        {"AboutWnd.AboutWnd", {}, {}, {}},
+        {AboutWnd::Timer1::kFullName, {}, {}, {}},
+        {AboutWnd::kFullName, {}, {}, {}},
         {"HandleAboutMenu", {}, {}, {}},
-        {"DescriptionWnd.DescriptionWnd", {}, {}, {}},
+        {DescriptionWnd::kFullName, {}, {}, {}},
     };
     classes.insert(classes.end(), own.begin(), own.end());
     return classes;

@@ -4,7 +4,8 @@
 #include "common/Pictures.h"
 #include "common/ProgramMenu.h"
 #include "common/VersionData.h"
-#include "framework/Exceptions.h"
+#include "framework/ControlTable.h"
+#include "framework/ImplicitWindow.h"
 
 namespace {
 
@@ -47,31 +48,17 @@ const PropertyTable kNoticeProperties = {
     {"Tooltip", ""}, {"DataField", ""}, {"DataSource", ""}, {"InitialParent", ""},
 };
 
-// The three picture controls, back to front: the title pictures lie over the
-// logo.
-struct PictureControl {
-    const char* name;
-    std::shared_ptr<Picture> (*backdrop)();
-    int64_t left, top, width, height;
-    int64_t tabIndex;
-};
-
-const PictureControl kPictureControls[] = {
-    {"Canvas1", QL150, 132, 66, 156, 158, 1},
-    {"Canvas3", quil, 105, 23, 206, 86, 3},
-    {"Canvas4", lett, 95, 196, 216, 67, 4},
-};
-
 // A picture control keeps its place and size when the window is resized.
-PropertyTable PictureProperties(const PictureControl& control) {
+PropertyTable PictureProperties(const char* name, int64_t left, int64_t top, int64_t width,
+                                int64_t height, int64_t tabIndex) {
     return {
-        {"Name", control.name},
-        {"Left", control.left}, {"Top", control.top},
-        {"Width", control.width}, {"Height", control.height},
+        {"Name", name},
+        {"Left", left}, {"Top", top},
+        {"Width", width}, {"Height", height},
         {"Transparent", true},
         {"DoubleBuffer", false},
         {"Enabled", true}, {"Visible", true},
-        {"TabStop", true}, {"TabIndex", control.tabIndex}, {"TabPanelIndex", 0},
+        {"TabStop", true}, {"TabIndex", tabIndex}, {"TabPanelIndex", 0},
         {"AllowFocus", false},
         {"AllowFocusRing", true}, {"AllowTabs", false},
         {"LockLeft", true}, {"LockTop", true},
@@ -85,6 +72,16 @@ PropertyTable PictureProperties(const PictureControl& control) {
 const PropertyTable kTimerProperties = {
     {"Period", 4000},
     {"RunMode", 1},
+};
+
+// The title pictures lie over the logo.
+const ControlRow kControls[] = {
+    {"StaticText5", MakeControl<Label>, kNoticeProperties},
+    {"Canvas1", MakeControl<Canvas>, PictureProperties("Canvas1", 132, 66, 156, 158, 1), QL150},
+    {"Canvas3", MakeControl<Canvas>, PictureProperties("Canvas3", 105, 23, 206, 86, 3), quil},
+    {"Canvas4", MakeControl<Canvas>, PictureProperties("Canvas4", 95, 196, 216, 67, 4), lett},
+    {"Timer1", MakeControl<class AboutWnd::Timer1>, kTimerProperties, nullptr,
+     BindEvent<&Timer::Action, &AboutWnd::Timer1_Action>},
 };
 // clang-format on
 
@@ -107,24 +104,7 @@ void AboutWnd::CreateControls() {
 }
 
 void AboutWnd::CreateControls0() {
-    std::shared_ptr<Label> notice = New<Label>();
-    notice->Constructor();
-    AddControl("StaticText5", notice);
-    StaticText5()->SetProperties(kNoticeProperties);
-
-    for (const PictureControl& control : kPictureControls) {
-        std::shared_ptr<Canvas> canvas = New<Canvas>();
-        canvas->Constructor();
-        AddControl(control.name, canvas);
-        ControlAs<Canvas>(control.name)->SetBackdrop(control.backdrop());
-        ControlAs<Canvas>(control.name)->SetProperties(PictureProperties(control));
-    }
-
-    std::shared_ptr<class Timer1> timer = New<class Timer1>();
-    timer->Constructor();
-    AddControl("Timer1", timer);
-    Timer1()->SetProperties(kTimerProperties);
-    Timer1()->Action = Bind(&AboutWnd::Timer1_Action);
+    MakeControls(*this, kControls);
 }
 
 std::shared_ptr<Label> AboutWnd::StaticText5() {
@@ -162,10 +142,5 @@ bool AboutWnd::Event_MouseDown(int64_t, int64_t) {
 }
 
 std::shared_ptr<class AboutWnd> AboutWnd() {
-    if (std::shared_ptr<Window> live = GetImplicitWindow("AboutWnd.AboutWnd")) {
-        return std::static_pointer_cast<class AboutWnd>(live);
-    }
-    auto window = std::make_shared<class AboutWnd>();
-    window->Constructor();
-    return window;
+    return ImplicitWindow<class AboutWnd>();
 }

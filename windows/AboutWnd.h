@@ -15,12 +15,16 @@ public:
     // The hand-over timer's own class.
     class Timer1 : public Timer {
     public:
+        static constexpr char kFullName[] = "AboutWnd.Timer1";
+
         using Timer::Timer;
         // Does nothing: the window gives the timer its period and mode.
         void Constructor() {}
     };
 
-    AboutWnd() : ProgramWindow("AboutWnd.AboutWnd") {}
+    static constexpr char kFullName[] = "AboutWnd.AboutWnd";
+
+    AboutWnd() : ProgramWindow(kFullName) {}
 
     void Layout() override;
     void CreateControls() override;

@@ -2,7 +2,8 @@
 
 #include "app/ControlWnd.h"
 #include "common/ProgramMenu.h"
-#include "framework/Exceptions.h"
+#include "framework/ControlTable.h"
+#include "framework/ImplicitWindow.h"
 #include "windows/HelpText.h"
 
 namespace {
@@ -28,39 +29,44 @@ const PropertyTable kWindowProperties = {
 // DescribeFld2 overhangs the window's left, top and right edges by a point,
 // leaves a strip free along the bottom and keeps those margins as the window
 // is resized. Long lines wrap.
-PropertyTable HelpAreaProperties() {
-    return {
-        {"Name", "DescribeFld2"},
-        {"Left", -1}, {"Top", -1},
-        {"Width", 452}, {"Height", 485},
-        {"LockLeft", true}, {"LockTop", true}, {"LockRight", true}, {"LockBottom", true},
-        {"ReadOnly", true},
-        {"Enabled", true}, {"Visible", true},
-        {"Multiline", true},
-        {"AllowStyledText", true},
-        {"HasVerticalScrollbar", true},
-        {"HasHorizontalScrollbar", false},
-        {"HasBorder", true},
-        {"Transparent", true},
-        {"BackgroundColor", 0x00FFFFFF},
-        {"TextColor", 0x00000000},
-        {"FontName", "System"}, {"FontSize", 12}, {"FontUnit", 0},
-        {"Bold", false}, {"Italic", false}, {"Underline", false},
-        {"TextAlignment", 1},
-        {"LineSpacing", 1.0}, {"LineHeight", 0.0},
-        {"TabStop", false},
-        {"AllowTabs", false},
-        {"AllowFocusRing", false},
-        {"HideSelection", true},
-        {"AllowAutoDeactivate", true},
-        {"AllowSpellChecking", false},
-        {"MaximumCharactersAllowed", 0},
-        {"Value", HelpText()},
-        {"Format", ""}, {"ValidationMask", ""}, {"Tooltip", ""},
-        {"DataField", ""}, {"DataSource", ""}, {"InitialParent", ""},
-        {"TabIndex", 0}, {"TabPanelIndex", 0},
-    };
-}
+const PropertyTable kHelpAreaProperties = {
+    {"Name", "DescribeFld2"},
+    {"Left", -1}, {"Top", -1},
+    {"Width", 452}, {"Height", 485},
+    {"LockLeft", true}, {"LockTop", true}, {"LockRight", true}, {"LockBottom", true},
+    {"ReadOnly", true},
+    {"Enabled", true}, {"Visible", true},
+    {"Multiline", true},
+    {"AllowStyledText", true},
+    {"HasVerticalScrollbar", true},
+    {"HasHorizontalScrollbar", false},
+    {"HasBorder", true},
+    {"Transparent", true},
+    {"BackgroundColor", 0x00FFFFFF},
+    {"TextColor", 0x00000000},
+    {"FontName", "System"}, {"FontSize", 12}, {"FontUnit", 0},
+    {"Bold", false}, {"Italic", false}, {"Underline", false},
+    {"TextAlignment", 1},
+    {"LineSpacing", 1.0}, {"LineHeight", 0.0},
+    {"TabStop", false},
+    {"AllowTabs", false},
+    {"AllowFocusRing", false},
+    {"HideSelection", true},
+    {"AllowAutoDeactivate", true},
+    {"AllowSpellChecking", false},
+    {"MaximumCharactersAllowed", 0},
+    {"Value", HelpText()},
+    {"Format", ""}, {"ValidationMask", ""}, {"Tooltip", ""},
+    {"DataField", ""}, {"DataSource", ""}, {"InitialParent", ""},
+    {"TabIndex", 0}, {"TabPanelIndex", 0},
+};
+
+// Open is bound after the text is in, so that its handler always meets the
+// whole text.
+const ControlRow kControls[] = {
+    {"DescribeFld2", MakeControl<TextArea>, kHelpAreaProperties, nullptr,
+     BindEvent<&TextArea::Open, &DescriptionWnd::DescribeFld2_Open>},
+};
 // clang-format on
 
 } // namespace
@@ -75,13 +81,7 @@ void DescriptionWnd::CreateControls() {
 }
 
 void DescriptionWnd::CreateControls0() {
-    std::shared_ptr<TextArea> area = New<TextArea>();
-    area->Constructor();
-    AddControl("DescribeFld2", area);
-    DescribeFld2()->SetProperties(HelpAreaProperties());
-    // Bound after the text is in, so that the handler always meets the whole
-    // text.
-    DescribeFld2()->Open = Bind(&DescriptionWnd::DescribeFld2_Open);
+    MakeControls(*this, kControls);
 }
 
 std::shared_ptr<TextArea> DescriptionWnd::DescribeFld2() {
@@ -115,10 +115,5 @@ bool DescriptionWnd::CloseMenuItem_Action() {
 }
 
 std::shared_ptr<class DescriptionWnd> DescriptionWnd() {
-    if (std::shared_ptr<Window> live = GetImplicitWindow("DescriptionWnd.DescriptionWnd")) {
-        return std::static_pointer_cast<class DescriptionWnd>(live);
-    }
-    auto window = std::make_shared<class DescriptionWnd>();
-    window->Constructor();
-    return window;
+    return ImplicitWindow<class DescriptionWnd>();
 }

@@ -9,7 +9,9 @@
 
 class DescriptionWnd : public ProgramWindow {
 public:
-    DescriptionWnd() : ProgramWindow("DescriptionWnd.DescriptionWnd") {}
+    static constexpr char kFullName[] = "DescriptionWnd.DescriptionWnd";
+
+    DescriptionWnd() : ProgramWindow(kFullName) {}
 
     void Layout() override;
     void CreateControls() override;

@@ -2,7 +2,7 @@
  * signature text of each operation, by which the program's loader asks the
  * library for its entry point, and the failure kinds, by whose class names the
  * library raises its failures through the host. Both sides take them from here,
- * so that a misspelt name fails to compile instead of failing at start-up. */
+ * so that a misspelt name fails to compile rather than at run time. */
 #ifndef QUILLET_MATRIX_PLUGIN_NAMES_H
 #define QUILLET_MATRIX_PLUGIN_NAMES_H
 

@@ -7,6 +7,7 @@
 // Unicode blanks, long values or failures, and build no objects: what the
 // library spends on those is its own.
 #include "plugin/MatrixPlugin.h"
+#include "plugin/MatrixPluginNames.h"
 #include "tests/support/PluginTestHost.h"
 
 #include <benchmark/benchmark.h>
@@ -55,8 +56,8 @@ const std::string& secondText() {
 
 struct Library {
     PluginTestHost host{PluginMain};
-    PluginTestHost::MatrixOperation* multiply = host.entry<PluginTestHost::MatrixOperation>(
-        "Matrix.Operator_Multiply(x As Matrix) As Matrix");
+    PluginTestHost::MatrixOperation* multiply =
+        host.Entry<PluginTestHost::MatrixOperation>(kSignatureMultiplyMatrix);
 };
 
 __extension__ using Int128 = __int128;
@@ -236,9 +237,9 @@ std::vector<Decimal> secondFloor() {
 void LibraryTextConstructor(benchmark::State& state) {
     Library library;
     for (auto _ : state) {
-        PluginObject* matrix = library.host.matrixFromText(kVariables, kFactors, firstText());
+        PluginObject* matrix = library.host.MatrixFromText(kVariables, kFactors, firstText());
         benchmark::DoNotOptimize(matrix);
-        library.host.release(matrix);
+        library.host.Release(matrix);
     }
 }
 BENCHMARK(LibraryTextConstructor);
@@ -251,15 +252,15 @@ BENCHMARK(FloorParse);
 
 void LibraryMultiply(benchmark::State& state) {
     Library library;
-    PluginObject* a = library.host.matrixFromText(kVariables, kFactors, firstText());
-    PluginObject* b = library.host.matrixFromText(kFactors, 1, secondText());
+    PluginObject* a = library.host.MatrixFromText(kVariables, kFactors, firstText());
+    PluginObject* b = library.host.MatrixFromText(kFactors, 1, secondText());
     for (auto _ : state) {
         PluginObject* product = library.multiply(a, b);
         benchmark::DoNotOptimize(product);
-        library.host.release(product);
+        library.host.Release(product);
     }
-    library.host.release(a);
-    library.host.release(b);
+    library.host.Release(a);
+    library.host.Release(b);
 }
 BENCHMARK(LibraryMultiply);
 
@@ -273,28 +274,28 @@ BENCHMARK(FloorMultiply);
 
 void LibraryStr(benchmark::State& state) {
     Library library;
-    PluginObject* a = library.host.matrixFromText(kVariables, kFactors, firstText());
-    PluginObject* b = library.host.matrixFromText(kFactors, 1, secondText());
+    PluginObject* a = library.host.MatrixFromText(kVariables, kFactors, firstText());
+    PluginObject* b = library.host.MatrixFromText(kFactors, 1, secondText());
     PluginObject* product = library.multiply(a, b);
     for (auto _ : state)
-        benchmark::DoNotOptimize(library.host.str(product));
-    library.host.release(product);
-    library.host.release(a);
-    library.host.release(b);
+        benchmark::DoNotOptimize(library.host.Str(product));
+    library.host.Release(product);
+    library.host.Release(a);
+    library.host.Release(b);
 }
 BENCHMARK(LibraryStr);
 
 void FloorFormat(benchmark::State& state) {
     const std::vector<Decimal> product = multiplyFloor(firstFloor(), secondFloor());
     Library library;
-    PluginObject* a = library.host.matrixFromText(kVariables, kFactors, firstText());
-    PluginObject* b = library.host.matrixFromText(kFactors, 1, secondText());
+    PluginObject* a = library.host.MatrixFromText(kVariables, kFactors, firstText());
+    PluginObject* b = library.host.MatrixFromText(kFactors, 1, secondText());
     PluginObject* libraryProduct = library.multiply(a, b);
-    if (formatFloor(product) != library.host.str(libraryProduct))
+    if (formatFloor(product) != library.host.Str(libraryProduct))
         state.SkipWithError("the floor does not write the texts that Str writes");
-    library.host.release(libraryProduct);
-    library.host.release(a);
-    library.host.release(b);
+    library.host.Release(libraryProduct);
+    library.host.Release(a);
+    library.host.Release(b);
     for (auto _ : state)
         benchmark::DoNotOptimize(formatFloor(product));
 }
@@ -304,13 +305,13 @@ BENCHMARK(FloorFormat);
 void LibraryCalculate(benchmark::State& state) {
     Library library;
     for (auto _ : state) {
-        PluginObject* a = library.host.matrixFromText(kVariables, kFactors, firstText());
-        PluginObject* b = library.host.matrixFromText(kFactors, 1, secondText());
+        PluginObject* a = library.host.MatrixFromText(kVariables, kFactors, firstText());
+        PluginObject* b = library.host.MatrixFromText(kFactors, 1, secondText());
         PluginObject* product = library.multiply(a, b);
-        benchmark::DoNotOptimize(library.host.str(product));
-        library.host.release(product);
-        library.host.release(a);
-        library.host.release(b);
+        benchmark::DoNotOptimize(library.host.Str(product));
+        library.host.Release(product);
+        library.host.Release(a);
+        library.host.Release(b);
     }
 }
 BENCHMARK(LibraryCalculate);

@@ -9,6 +9,7 @@
 // each repeated up to some hundred times, so that short inputs reach long
 // texts with long tokens and mixed line ends.
 #include "plugin/MatrixPlugin.h"
+#include "plugin/MatrixPluginNames.h"
 #include "tests/support/PluginTestHost.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ constexpr int64_t kMaxTerms = 100000;
 constexpr int64_t kMaxZeros = 1024;
 
 // A size from one byte: sizes up to 31, which texts can match, and the edges.
-int64_t sizeFrom(uint8_t byte) {
+int64_t SizeFrom(uint8_t byte) {
     constexpr int64_t edges[] = {0,
                                  -1,
                                  std::numeric_limits<int64_t>::min(),
@@ -41,7 +42,7 @@ int64_t sizeFrom(uint8_t byte) {
 }
 
 // Whether a x b x c stays within kMaxTerms, for sizes of at least 1.
-bool withinTerms(int64_t a, int64_t b, int64_t c) {
+bool WithinTerms(int64_t a, int64_t b, int64_t c) {
     return a <= kMaxTerms / b && a * b <= kMaxTerms / c;
 }
 
@@ -80,88 +81,92 @@ constexpr std::string_view kPieces[32] = {"0",
 constexpr int kRepeats[8] = {1, 1, 1, 2, 3, 8, 40, 300};
 
 // Each byte a piece (its low five bits) repeated (its high three bits).
-std::string piecesText(std::string_view bytes) {
+std::string PiecesText(std::string_view bytes) {
     std::string text;
     for (const char byte : bytes) {
         const auto code = static_cast<uint8_t>(byte);
-        for (int i = 0; i < kRepeats[code >> 5]; ++i)
+        for (int i = 0; i < kRepeats[code >> 5]; ++i) {
             text += kPieces[code & 31];
+        }
     }
     return text;
 }
 
-void require(bool condition) {
-    if (!condition)
+void Require(bool condition) {
+    if (!condition) {
         __builtin_trap();
+    }
 }
 
-bool isLibraryFailure(const std::string& className) {
+bool IsLibraryFailure(const std::string& className) {
     for (const char* kind :
-         {"DivideByZeroException", "NegativeNumberException", "NegativeOrZeroException",
-          "BadEntryNumberException", "OverflowOrUnderflowException", "BadArgumentException",
-          "RowColumnMismatch"}) {
-        if (className == kind)
+         {kDivideByZeroException, kNegativeNumberException, kNegativeOrZeroException,
+          kBadEntryNumberException, kOverflowOrUnderflowException, kBadArgumentException,
+          kRowColumnMismatch}) {
+        if (className == kind) {
             return true;
+        }
     }
     return false;
 }
 
-void requireLibraryFailureOrNone(PluginTestHost& host) {
-    const auto failure = host.takeFailure();
-    require(!failure || isLibraryFailure(failure->className));
+void RequireLibraryFailureOrNone(PluginTestHost& host) {
+    const auto failure = host.TakeFailure();
+    Require(!failure || IsLibraryFailure(failure->className));
 }
 
 // What Str writes, the reader takes back as the same matrix: every value is
 // written exactly.
-void requireReadsBack(PluginTestHost& host, PluginObject* matrix) {
-    static const auto numRows =
-        host.entry<PluginTestHost::CountOperation>("Matrix.NumRows() As Integer");
-    static const auto numColumns =
-        host.entry<PluginTestHost::CountOperation>("Matrix.NumColumns() As Integer");
-    const std::string written = host.str(matrix);
-    require(!host.takeFailure());
-    PluginObject* reread = host.matrixFromText(numRows(matrix), numColumns(matrix), written);
-    require(reread != nullptr && host.str(reread) == written);
-    host.release(reread);
+void RequireReadsBack(PluginTestHost& host, PluginObject* matrix) {
+    static const auto numRows = host.Entry<PluginTestHost::CountOperation>(kSignatureNumRows);
+    static const auto numColumns = host.Entry<PluginTestHost::CountOperation>(kSignatureNumColumns);
+    const std::string written = host.Str(matrix);
+    Require(!host.TakeFailure());
+    PluginObject* reread = host.MatrixFromText(numRows(matrix), numColumns(matrix), written);
+    Require(reread != nullptr && host.Str(reread) == written);
+    host.Release(reread);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static PluginTestHost host(PluginMain);
-    static const auto multiply = host.entry<PluginTestHost::MatrixOperation>(
-        "Matrix.Operator_Multiply(x As Matrix) As Matrix");
-    static const auto add =
-        host.entry<PluginTestHost::MatrixOperation>("Matrix.Operator_Add(x As Matrix) As Matrix");
-    static const auto str2 = host.entry<PluginTestHost::TextOperation>("Matrix.Str2() As String");
-    if (size < 3)
+    static const auto multiply =
+        host.Entry<PluginTestHost::MatrixOperation>(kSignatureMultiplyMatrix);
+    static const auto add = host.Entry<PluginTestHost::MatrixOperation>(kSignatureAddMatrix);
+    static const auto str2 = host.Entry<PluginTestHost::TextOperation>(kSignatureStr2);
+    if (size < 3) {
         return 0;
-    const int64_t rows = sizeFrom(data[0]);
-    const int64_t columns = sizeFrom(data[1]);
+    }
+    const int64_t rows = SizeFrom(data[0]);
+    const int64_t columns = SizeFrom(data[1]);
     const std::string_view bytes(reinterpret_cast<const char*>(data + 3), size - 3);
-    const std::string text = data[2] % 2 == 0 ? std::string(bytes) : piecesText(bytes);
+    const std::string text = data[2] % 2 == 0 ? std::string(bytes) : PiecesText(bytes);
     // The empty text gives zeros: many cost time and show nothing new.
-    if (text.empty() && rows >= 1 && columns >= 1 && rows > kMaxZeros / columns)
+    if (text.empty() && rows >= 1 && columns >= 1 && rows > kMaxZeros / columns) {
         return 0;
+    }
 
-    PluginObject* matrix = host.matrixFromText(rows, columns, text);
+    PluginObject* matrix = host.MatrixFromText(rows, columns, text);
     if (matrix == nullptr) {
-        const auto failure = host.takeFailure();
-        require(failure && isLibraryFailure(failure->className) && !failure->message.empty());
+        const auto failure = host.TakeFailure();
+        Require(failure && IsLibraryFailure(failure->className) && !failure->message.empty());
     } else {
-        requireReadsBack(host, matrix);
-        host.takeText(str2(matrix));
+        RequireReadsBack(host, matrix);
+        host.TakeText(str2(matrix));
         const auto check = [&](PluginObject* result) {
-            requireLibraryFailureOrNone(host);
-            if (result != nullptr)
-                requireReadsBack(host, result);
-            host.release(result);
+            RequireLibraryFailureOrNone(host);
+            if (result != nullptr) {
+                RequireReadsBack(host, result);
+            }
+            host.Release(result);
         };
-        if (rows != columns || withinTerms(rows, rows, columns))
+        if (rows != columns || WithinTerms(rows, rows, columns)) {
             check(multiply(matrix, matrix));
+        }
         check(add(matrix, matrix));
     }
-    host.release(matrix);
-    require(host.liveObjects() == 0 && host.liveTexts() == 0 && host.failuresOverwritten() == 0);
+    host.Release(matrix);
+    Require(host.LiveObjects() == 0 && host.LiveTexts() == 0 && host.FailuresOverwritten() == 0);
     return 0;
 }

@@ -2,21 +2,12 @@
 // thrown as Failure and turned into the host's failures at the C boundary.
 #pragma once
 
+#include "plugin/MatrixPluginNames.h"
 #include "plugin/Number.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace matrixplugin {
-
-// The host's failure kinds.
-inline constexpr const char* kDivideByZero = "DivideByZeroException";
-inline constexpr const char* kNegativeOrZero = "NegativeOrZeroException";
-inline constexpr const char* kBadEntryNumber = "BadEntryNumberException";
-inline constexpr const char* kOverflowOrUnderflow = "OverflowOrUnderflowException";
-inline constexpr const char* kBadArgument = "BadArgumentException";
-inline constexpr const char* kRowColumnMismatch = "RowColumnMismatch";
 
 struct Failure {
     const char* className;
@@ -28,35 +19,33 @@ struct MatrixData {
     int64_t columns = 0;
     std::vector<Number> values; // row by row
 
-    const Number& at(int64_t row, int64_t column) const {
+    const Number& At(int64_t row, int64_t column) const {
         return values[static_cast<size_t>(row * columns + column)];
     }
 };
 
 // "1 row", "2 rows": messages read as plain sentences.
-std::string counted(int64_t count, const char* noun);
+std::string Counted(int64_t count, const char* noun);
 
 // "15 x 5": how messages name a matrix, so that the user knows which one.
-std::string sizeText(int64_t rows, int64_t columns);
+std::string SizeText(int64_t rows, int64_t columns);
 
 // Far beyond any factor analysis, and small enough to allocate.
 inline constexpr int64_t kMaxValues = 10'000'000;
 
 // Throws unless both sizes are at least 1 and the matrix fits kMaxValues.
-void checkSize(int64_t rows, int64_t columns);
-MatrixData zeros(int64_t rows, int64_t columns);
+void CheckSize(int64_t rows, int64_t columns);
+MatrixData Zeros(int64_t rows, int64_t columns);
 
-MatrixData negate(const MatrixData& a);
-MatrixData add(const MatrixData& a, const MatrixData& b);
-MatrixData subtract(const MatrixData& a, const MatrixData& b);
-MatrixData multiply(const MatrixData& a, const MatrixData& b);
+MatrixData Negate(const MatrixData& a);
+MatrixData Add(const MatrixData& a, const MatrixData& b);
+MatrixData Subtract(const MatrixData& a, const MatrixData& b);
+MatrixData Multiply(const MatrixData& a, const MatrixData& b);
 
 // Each value combined with x: op(value, x), or op(x, value) for the Right
 // forms, where x is the left operand.
 enum class Side { Left, Right };
-MatrixData add(const MatrixData& a, double x, Side side);
-MatrixData subtract(const MatrixData& a, double x, Side side);
-MatrixData multiply(const MatrixData& a, double x, Side side);
-MatrixData divide(const MatrixData& a, double x, Side side);
-
-} // namespace matrixplugin
+MatrixData Add(const MatrixData& a, double x, Side side);
+MatrixData Subtract(const MatrixData& a, double x, Side side);
+MatrixData Multiply(const MatrixData& a, double x, Side side);
+MatrixData Divide(const MatrixData& a, double x, Side side);

@@ -5,4 +5,4 @@
 #include "framework/PluginAbi.h"
 
 extern "C" __attribute__((visibility("default"))) PluginLookupFunction
-PluginMain(const PluginHostServices* host);
+PluginMain(const PluginHostServices* services);

@@ -7,8 +7,6 @@
 #include <utility>
 #include <wctype.h>
 
-namespace matrixplugin {
-
 namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -20,11 +18,12 @@ struct CodePoint {
 
 // The UTF-8 character at pos; a byte that starts no valid sequence reads as
 // U+FFFD of length 1.
-CodePoint decode(std::string_view text, size_t pos) {
+CodePoint Decode(std::string_view text, size_t pos) {
     const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byte(pos);
-    if (lead < 0x80)
+    if (lead < 0x80) {
         return {lead, 1};
+    }
     size_t length = 0;
     char32_t value = 0;
     char32_t minimum = 0;
@@ -43,21 +42,24 @@ CodePoint decode(std::string_view text, size_t pos) {
     } else {
         return {kReplacementCharacter, 1};
     }
-    if (text.size() - pos < length)
+    if (text.size() - pos < length) {
         return {kReplacementCharacter, 1};
+    }
     for (size_t i = 1; i < length; ++i) {
-        if ((byte(pos + i) & 0xC0u) != 0x80u)
+        if ((byte(pos + i) & 0xC0u) != 0x80u) {
             return {kReplacementCharacter, 1};
+        }
         value = (value << 6) | (byte(pos + i) & 0x3Fu);
     }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
         return {kReplacementCharacter, 1};
+    }
     return {value, length};
 }
 
 // Pasted tables carry more than spaces and tabs: no-break spaces from word
 // processors, thin spaces.
-bool isBlank(char32_t c) {
+bool IsBlank(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) ||
            c == 0x202F || c == 0x205F || c == 0x3000;
 }
@@ -66,7 +68,7 @@ bool isBlank(char32_t c) {
 // to a blank or at either end of a line, as where a copy leaves them, but
 // part of the token between two of its characters, where they would hide
 // that "1<U+200B>5" is not the 15 it looks like.
-bool isZeroWidthBlank(char32_t c) {
+bool IsZeroWidthBlank(char32_t c) {
     return c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
@@ -87,31 +89,32 @@ constexpr std::pair<char32_t, char32_t> kInvisible[] = {
 
 // Shown by its code in a message. glibc's C.UTF-8 knows which code points
 // are unassigned, non-characters or controls.
-bool isInvisible(char32_t c) {
+bool IsInvisible(char32_t c) {
     static const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     return std::any_of(std::begin(kInvisible), std::end(kInvisible),
                        [c](const auto& range) { return c >= range.first && c <= range.second; }) ||
            (unicode != locale_t{} && !iswgraph_l(static_cast<wint_t>(c), unicode));
 }
 
-size_t wideBlankLength(std::string_view text, size_t pos) {
-    const CodePoint c = decode(text, pos);
-    return isBlank(c.value) || isZeroWidthBlank(c.value) ? c.length : 0;
+size_t WideBlankLength(std::string_view text, size_t pos) {
+    const CodePoint c = Decode(text, pos);
+    return IsBlank(c.value) || IsZeroWidthBlank(c.value) ? c.length : 0;
 }
 
 // The length of the blank at pos, 0 for none; ASCII needs no decoding.
-size_t blankLength(std::string_view text, size_t pos) {
+size_t BlankLength(std::string_view text, size_t pos) {
     const char c = text[pos];
-    if (static_cast<unsigned char>(c) < 0x80)
+    if (static_cast<unsigned char>(c) < 0x80) {
         return c == ' ' || c == '\t';
-    return wideBlankLength(text, pos);
+    }
+    return WideBlankLength(text, pos);
 }
 
-// The length of the run of zero-width blanks at pos; 0 for none.
-size_t zeroWidthRunLength(std::string_view text, size_t pos) {
+size_t ZeroWidthRunLength(std::string_view text, size_t pos) {
     size_t end = pos;
-    for (CodePoint c; end < text.size() && isZeroWidthBlank((c = decode(text, end)).value);)
+    for (CodePoint c; end < text.size() && IsZeroWidthBlank((c = Decode(text, end)).value);) {
         end += c.length;
+    }
     return end - pos;
 }
 
@@ -119,10 +122,11 @@ size_t zeroWidthRunLength(std::string_view text, size_t pos) {
 // knows. CR, LF, CRLF, VT, FF, the file, group and record separators (U+001C
 // to U+001E), NEL (U+0085), and the line and paragraph separators (U+2028,
 // U+2029).
-size_t lineEndLength(std::string_view text, size_t pos) {
+size_t LineEndLength(std::string_view text, size_t pos) {
     const char c = text[pos];
-    if (static_cast<unsigned char>(c) > 0x1E && c != '\xC2' && c != '\xE2')
+    if (static_cast<unsigned char>(c) > 0x1E && c != '\xC2' && c != '\xE2') {
         return 0;
+    }
     switch (c) {
     case '\n':
     case '\v':
@@ -146,26 +150,28 @@ size_t lineEndLength(std::string_view text, size_t pos) {
 
 // Moves pos past the line end at pos, or past the end of the text; always
 // forward.
-void skipLineEnd(std::string_view text, size_t& pos) {
-    pos += std::max<size_t>(pos < text.size() ? lineEndLength(text, pos) : 0, 1);
+void SkipLineEnd(std::string_view text, size_t& pos) {
+    pos += std::max<size_t>(pos < text.size() ? LineEndLength(text, pos) : 0, 1);
 }
 
 // Printable ASCII: always a character of a token, and most of a table.
-bool isAsciiTokenCharacter(char c) {
+bool IsAsciiTokenCharacter(char c) {
     return c > ' ' && c < '\x7F';
 }
 
 // The bytes of a token at pos, where a character stands that is neither
 // printable ASCII nor a space or a tab: that character, or a run of
 // zero-width blanks inside the token; 0 where the token ends.
-size_t otherTokenPart(std::string_view text, size_t pos) {
+size_t OtherTokenPart(std::string_view text, size_t pos) {
     // An ASCII control character: a line end, or part of the token.
-    if (static_cast<unsigned char>(text[pos]) < 0x80)
-        return lineEndLength(text, pos) > 0 ? 0 : 1;
-    const size_t run = zeroWidthRunLength(text, pos);
+    if (static_cast<unsigned char>(text[pos]) < 0x80) {
+        return LineEndLength(text, pos) > 0 ? 0 : 1;
+    }
+    const size_t run = ZeroWidthRunLength(text, pos);
     const size_t next = pos + run;
-    if (next == text.size() || blankLength(text, next) > 0 || lineEndLength(text, next) > 0)
+    if (next == text.size() || BlankLength(text, next) > 0 || LineEndLength(text, next) > 0) {
         return 0;
+    }
     return run > 0 ? run : 1;
 }
 
@@ -173,25 +179,29 @@ size_t otherTokenPart(std::string_view text, size_t pos) {
 // has reached the line's end (or the text's); pos moves past the value.
 // Inline: it runs for every value, and a call costs about as much as a short
 // value's scan.
-inline std::string_view nextToken(std::string_view text, size_t& pos) {
+inline std::string_view NextToken(std::string_view text, size_t& pos) {
     // The loops work on copies of pos held in registers: they run for every
     // character.
     size_t start = pos;
     while (start < text.size()) {
-        const size_t blank = blankLength(text, start);
-        if (blank == 0)
+        const size_t blank = BlankLength(text, start);
+        if (blank == 0) {
             break;
+        }
         start += blank;
     }
     size_t end = start;
     for (;;) {
-        while (end < text.size() && isAsciiTokenCharacter(text[end]))
+        while (end < text.size() && IsAsciiTokenCharacter(text[end])) {
             ++end;
-        if (end == text.size() || text[end] == ' ' || text[end] == '\t')
+        }
+        if (end == text.size() || text[end] == ' ' || text[end] == '\t') {
             break;
-        const size_t part = otherTokenPart(text, end);
-        if (part == 0)
+        }
+        const size_t part = OtherTokenPart(text, end);
+        if (part == 0) {
             break;
+        }
         end += part;
     }
     pos = end;
@@ -199,31 +209,32 @@ inline std::string_view nextToken(std::string_view text, size_t& pos) {
 }
 
 // The values left in the line; pos moves to its end.
-int64_t countTokens(std::string_view text, size_t& pos) {
+int64_t CountTokens(std::string_view text, size_t& pos) {
     int64_t count = 0;
-    while (!nextToken(text, pos).empty())
+    while (!NextToken(text, pos).empty()) {
         ++count;
+    }
     return count;
 }
 
-// The rows from the line at pos on.
-int64_t countRows(std::string_view text, size_t pos) {
+int64_t CountRows(std::string_view text, size_t pos) {
     int64_t count = 0;
-    for (; pos <= text.size(); skipLineEnd(text, pos))
-        count += countTokens(text, pos) > 0;
+    for (; pos <= text.size(); SkipLineEnd(text, pos)) {
+        count += CountTokens(text, pos) > 0;
+    }
     return count;
 }
 
 // A token as the message shows it: at most 20 characters, each invisible one
 // as its code (<U+202E>), so that the message shows every character of the
 // token and nothing in it can reorder or break the message.
-std::string quoted(std::string_view token) {
+std::string Quoted(std::string_view token) {
     constexpr int kMaxShown = 20;
     std::string out = "'";
     size_t pos = 0;
     for (int shown = 0; pos < token.size() && shown < kMaxShown; ++shown) {
-        const CodePoint c = decode(token, pos);
-        if (isInvisible(c.value)) {
+        const CodePoint c = Decode(token, pos);
+        if (IsInvisible(c.value)) {
             char code[16];
             std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(c.value));
             out += code;
@@ -234,8 +245,9 @@ std::string quoted(std::string_view token) {
         }
         pos += c.length;
     }
-    if (pos < token.size())
+    if (pos < token.size()) {
         out += "...";
+    }
     return out + "'";
 }
 
@@ -246,103 +258,110 @@ struct Place {
     int64_t row;
     int64_t line;
 
-    std::string matrixText() const {
-        return "In the " + sizeText(matrix.rows, matrix.columns) + " matrix, ";
+    std::string MatrixText() const {
+        return "In the " + SizeText(matrix.rows, matrix.columns) + " matrix, ";
     }
-    std::string rowText() const {
-        return matrixText() + "row " + std::to_string(row) +
+    std::string RowText() const {
+        return MatrixText() + "row " + std::to_string(row) +
                (line == row ? "" : " (line " + std::to_string(line) + ")");
     }
 };
 
-// Reads the value into number, in place.
-void readValue(std::string_view token, const Place& place, int64_t column, Number& number) {
+void ReadValue(std::string_view token, const Place& place, int64_t column, Number& number) {
     try {
-        if (parseNumber(token, number))
+        if (ParseNumber(token, number)) {
             return;
+        }
     } catch (OutOfRange range) {
-        throw Failure{kOverflowOrUnderflow, place.rowText() + ", value " + std::to_string(column) +
-                                                ": " + quoted(token) + " " + describe(range)};
+        throw Failure{kOverflowOrUnderflowException, place.RowText() + ", value " +
+                                                         std::to_string(column) + ": " +
+                                                         Quoted(token) + " " + Describe(range)};
     }
-    throw Failure{kBadArgument, place.rowText() + ", value " + std::to_string(column) + ": " +
-                                    quoted(token) + " is not a number"};
+    throw Failure{kBadArgumentException, place.RowText() + ", value " + std::to_string(column) +
+                                             ": " + Quoted(token) + " is not a number"};
 }
 
-Failure rowCountMismatch(const Place& place, int64_t found) {
-    return Failure{kRowColumnMismatch, place.matrixText() + "the text has " +
-                                           counted(found, "row") + "; " +
+Failure RowCountMismatch(const Place& place, int64_t found) {
+    return Failure{kRowColumnMismatch, place.MatrixText() + "the text has " +
+                                           Counted(found, "row") + "; " +
                                            std::to_string(place.matrix.rows) + " expected"};
 }
 
-Failure valueCountMismatch(const Place& place, int64_t found) {
-    return Failure{kRowColumnMismatch, place.rowText() + " has " + counted(found, "value") + "; " +
+Failure ValueCountMismatch(const Place& place, int64_t found) {
+    return Failure{kRowColumnMismatch, place.RowText() + " has " + Counted(found, "value") + "; " +
                                            std::to_string(place.matrix.columns) + " expected"};
 }
 
 } // namespace
 
-MatrixData readMatrix(int64_t rows, int64_t columns, std::string_view text) {
-    checkSize(rows, columns);
+MatrixData ReadMatrix(int64_t rows, int64_t columns, std::string_view text) {
+    CheckSize(rows, columns);
     MatrixData matrix{rows, columns, {}};
     // A text holds at most one value for every two bytes: a short text with
     // absurd sizes must not allocate for the sizes.
     matrix.values.reserve(std::min(static_cast<size_t>(rows * columns), text.size() / 2 + 1));
     Place place{matrix, 0, 0};
-    for (size_t pos = 0; pos <= text.size(); skipLineEnd(text, pos)) {
+    for (size_t pos = 0; pos <= text.size(); SkipLineEnd(text, pos)) {
         ++place.line;
-        std::string_view token = nextToken(text, pos);
-        if (token.empty())
+        std::string_view token = NextToken(text, pos);
+        if (token.empty()) {
             continue;
+        }
         if (++place.row > rows) {
-            countTokens(text, pos);
-            skipLineEnd(text, pos);
-            throw rowCountMismatch(place, place.row + countRows(text, pos));
+            CountTokens(text, pos);
+            SkipLineEnd(text, pos);
+            throw RowCountMismatch(place, place.row + CountRows(text, pos));
         }
         int64_t column = 0;
-        for (; !token.empty(); token = nextToken(text, pos)) {
-            if (++column > columns)
-                throw valueCountMismatch(place, column + countTokens(text, pos));
-            readValue(token, place, column, matrix.values.emplace_back());
+        for (; !token.empty(); token = NextToken(text, pos)) {
+            if (++column > columns) {
+                throw ValueCountMismatch(place, column + CountTokens(text, pos));
+            }
+            ReadValue(token, place, column, matrix.values.emplace_back());
         }
-        if (column < columns)
-            throw valueCountMismatch(place, column);
+        if (column < columns) {
+            throw ValueCountMismatch(place, column);
+        }
     }
     // Only the empty text stands for "no data"; blanks alone would otherwise
     // give a matrix of zeros that looks like a result.
-    if (place.row == 0 && text.empty())
-        return zeros(rows, columns);
-    if (place.row < rows)
-        throw rowCountMismatch(place, place.row);
+    if (place.row == 0 && text.empty()) {
+        return Zeros(rows, columns);
+    }
+    if (place.row < rows) {
+        throw RowCountMismatch(place, place.row);
+    }
     return matrix;
 }
 
-std::string writeRows(const MatrixData& matrix) {
+std::string WriteRows(const MatrixData& matrix) {
     std::string out;
     out.reserve(matrix.values.size() * 8);
     for (int64_t row = 0; row < matrix.rows; ++row) {
-        if (row > 0)
+        if (row > 0) {
             out += '\r';
+        }
         for (int64_t column = 0; column < matrix.columns; ++column) {
-            if (column > 0)
+            if (column > 0) {
                 out += '\t';
-            appendNumber(out, matrix.at(row, column));
+            }
+            AppendNumber(out, matrix.At(row, column));
         }
     }
     return out;
 }
 
-std::string writeList(const MatrixData& matrix) {
+std::string WriteList(const MatrixData& matrix) {
     std::string out = "[";
     for (int64_t row = 0; row < matrix.rows; ++row) {
         out += row > 0 ? ", [" : "[";
         for (int64_t column = 0; column < matrix.columns; ++column) {
-            if (column > 0)
+            if (column > 0) {
                 out += ", ";
-            appendNumber(out, matrix.at(row, column));
+            }
+            AppendNumber(out, matrix.At(row, column));
         }
         out += ']';
     }
     return out + "]";
 }
-
-} // namespace matrixplugin

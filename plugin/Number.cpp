@@ -6,8 +6,6 @@
 #include <limits>
 #include <system_error>
 
-namespace matrixplugin {
-
 namespace {
 
 __extension__ using Int128 = __int128;
@@ -21,11 +19,12 @@ constexpr int64_t kExponentLimit = 1'000'000'000'000'000;
 constexpr auto kPow10 = [] {
     std::array<Int128, 39> powers{};
     powers[0] = 1;
-    for (size_t i = 1; i < powers.size(); ++i)
+    for (size_t i = 1; i < powers.size(); ++i) {
         powers[i] = powers[i - 1] * 10;
+    }
     return powers;
 }();
-// The powers of ten that a double holds exactly.
+// Up to 1e22: the powers of ten that a double holds exactly.
 constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -34,16 +33,17 @@ constexpr std::string_view kMinusSign = "\xE2\x88\x92"; // U+2212
 const Number kOne{1, 0, {}};
 const Number kMinusOne{-1, 0, {}};
 
-bool isDigit(char c) {
+bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
 // Reads an optional sign at pos; true for a minus. Inline, and the ASCII
 // signs take no branch: it runs for every value, and a column of loadings
 // mixes the signs at random.
-inline bool readSign(std::string_view text, size_t& pos) {
-    if (pos == text.size())
+inline bool ReadSign(std::string_view text, size_t& pos) {
+    if (pos == text.size()) {
         return false;
+    }
     const char c = text[pos];
     if (c == kMinusSign[0] && text.substr(pos).starts_with(kMinusSign)) {
         pos += kMinusSign.size();
@@ -55,53 +55,55 @@ inline bool readSign(std::string_view text, size_t& pos) {
 
 // The double nearest to a decimal text in the form std::from_chars reads,
 // whose first digit stands for 10^magnitude.
-double nearestDouble(std::string_view text, int64_t magnitude) {
+double NearestDouble(std::string_view text, int64_t magnitude) {
     double value = 0.0;
-    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc())
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) {
         throw magnitude > 0 ? OutOfRange::TooLarge : OutOfRange::TooSmall;
+    }
     return value;
 }
 
-std::string exponentText(int64_t exponent) {
+std::string ExponentText(int64_t exponent) {
     char text[24] = {'e'};
     return std::string(text, std::to_chars(text + 1, text + sizeof text, exponent).ptr);
 }
 
-// The double nearest to coefficient * 10^exponent.
-double nearestDouble(int64_t coefficient, int64_t exponent) {
+double NearestDouble(int64_t coefficient, int64_t exponent) {
     // Both operands are exact doubles here, so the one operation rounds correctly.
     if (exponent >= -22 && exponent <= 22 && coefficient >= -kMaxExactDoubleInteger &&
-        coefficient <= kMaxExactDoubleInteger)
+        coefficient <= kMaxExactDoubleInteger) {
         return exponent >= 0 ? static_cast<double>(coefficient) * kExactPow10[exponent]
                              : static_cast<double>(coefficient) / kExactPow10[-exponent];
+    }
     const std::string digits = std::to_string(coefficient);
     const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
-    return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+    return NearestDouble(digits + ExponentText(exponent), significant - 1 + exponent);
 }
 
-double nearestDouble(const mpz_class& coefficient, int64_t exponent) {
+double NearestDouble(const mpz_class& coefficient, int64_t exponent) {
     const std::string digits = coefficient.get_str();
     const auto significant = static_cast<int64_t>(digits.size()) - (coefficient < 0);
-    return nearestDouble(digits + exponentText(exponent), significant - 1 + exponent);
+    return NearestDouble(digits + ExponentText(exponent), significant - 1 + exponent);
 }
 
 // Throws OutOfRange when a double cannot hold coefficient * 10^exponent, a
 // coefficient of at most maxDigits digits. Most values lie far inside the
 // range, and that needs no conversion to tell.
 template <typename Coefficient>
-void checkRange(const Coefficient& coefficient, int64_t exponent, int64_t maxDigits) {
+void CheckRange(const Coefficient& coefficient, int64_t exponent, int64_t maxDigits) {
     constexpr int64_t kSafeMagnitude = 300;
-    if (exponent < -kSafeMagnitude || exponent + maxDigits > kSafeMagnitude)
-        nearestDouble(coefficient, exponent);
+    if (exponent < -kSafeMagnitude || exponent + maxDigits > kSafeMagnitude) {
+        NearestDouble(coefficient, exponent);
+    }
 }
 
-mpz_class power10(int64_t n) {
+mpz_class Power10(int64_t n) {
     mpz_class power;
     mpz_ui_pow_ui(power.get_mpz_t(), 10, static_cast<unsigned long>(n));
     return power;
 }
 
-mpz_class toBig(Int128 x) {
+mpz_class ToBig(Int128 x) {
     const UInt128 magnitude = x < 0 ? -static_cast<UInt128>(x) : static_cast<UInt128>(x);
     mpz_class big = static_cast<unsigned long>(magnitude >> 64);
     big <<= 64;
@@ -109,49 +111,54 @@ mpz_class toBig(Int128 x) {
     return x < 0 ? mpz_class(-big) : big;
 }
 
-mpz_class bigOf(const Number& number) {
+mpz_class BigOf(const Number& number) {
     return number.big ? *number.big : mpz_class(static_cast<long>(number.coefficient));
 }
 
-int64_t decimalDigits(const mpz_class& magnitude) {
+int64_t DecimalDigits(const mpz_class& magnitude) {
     auto digits = static_cast<int64_t>(mpz_sizeinbase(magnitude.get_mpz_t(), 10));
     // The size in base 10 may be one too large.
-    return magnitude < power10(digits - 1) ? digits - 1 : digits;
+    return magnitude < Power10(digits - 1) ? digits - 1 : digits;
 }
 
-Number exactNumber(mpz_class coefficient, int64_t exponent);
+Number ExactNumber(mpz_class coefficient, int64_t exponent);
 
 // coefficient * 10^exponent without its trailing zeros.
-Number exactNumber(Int128 coefficient, int64_t exponent) {
+Number ExactNumber(Int128 coefficient, int64_t exponent) {
     if (coefficient < std::numeric_limits<int64_t>::min() ||
-        coefficient > std::numeric_limits<int64_t>::max())
-        return exactNumber(toBig(coefficient), exponent);
+        coefficient > std::numeric_limits<int64_t>::max()) {
+        return ExactNumber(ToBig(coefficient), exponent);
+    }
     auto small = static_cast<int64_t>(coefficient);
-    if (small == 0)
+    if (small == 0) {
         return Number{};
-    for (; small % 10 == 0; ++exponent)
+    }
+    for (; small % 10 == 0; ++exponent) {
         small /= 10;
-    checkRange(small, exponent, kMaxDigits + 1);
+    }
+    CheckRange(small, exponent, kMaxDigits + 1);
     return Number{small, static_cast<int32_t>(exponent), {}};
 }
 
-Number exactNumber(mpz_class coefficient, int64_t exponent) {
-    if (coefficient == 0)
+Number ExactNumber(mpz_class coefficient, int64_t exponent) {
+    if (coefficient == 0) {
         return Number{};
+    }
     const mpz_class ten = 10;
     exponent += static_cast<int64_t>(
         mpz_remove(coefficient.get_mpz_t(), coefficient.get_mpz_t(), ten.get_mpz_t()));
-    if (coefficient.fits_slong_p())
-        return exactNumber(Int128{coefficient.get_si()}, exponent);
+    if (coefficient.fits_slong_p()) {
+        return ExactNumber(Int128{coefficient.get_si()}, exponent);
+    }
     // The size in base 10 is the number of digits or one more.
-    checkRange(coefficient, exponent,
+    CheckRange(coefficient, exponent,
                static_cast<int64_t>(mpz_sizeinbase(coefficient.get_mpz_t(), 10)));
     return Number{0, static_cast<int32_t>(exponent),
                   std::make_shared<const mpz_class>(std::move(coefficient))};
 }
 
 // x *= 10^by, false when 128 bits do not hold the result.
-bool scaleUp(Int128& x, int64_t by) {
+bool ScaleUp(Int128& x, int64_t by) {
     // A 64-bit integer times at most 10^18 stays below 2^124: no test needed.
     if (by <= kMaxDigits && x >= std::numeric_limits<int64_t>::min() &&
         x <= std::numeric_limits<int64_t>::max()) {
@@ -166,14 +173,15 @@ bool scaleUp(Int128& x, int64_t by) {
 // lost; false when 128 bits do not hold it. A term of a long value counts 0
 // here: its coefficient is 0.
 template <typename Terms>
-bool smallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) {
+bool SmallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) {
     sum = 0;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
         Int128 term = Int128{x.coefficient} * y.coefficient;
-        if (term != 0 && (!scaleUp(term, int64_t{x.exponent} + y.exponent - exponent) ||
-                          __builtin_add_overflow(sum, term, &sum)))
+        if (term != 0 && (!ScaleUp(term, int64_t{x.exponent} + y.exponent - exponent) ||
+                          __builtin_add_overflow(sum, term, &sum))) {
             return false;
+        }
     }
     return true;
 }
@@ -182,19 +190,20 @@ bool smallSum(const Terms& terms, int64_t count, int64_t exponent, Int128& sum) 
 // digits, in units of 10^exponent; only the terms of long values (held in
 // big) when longOnly.
 template <typename Terms>
-mpz_class bigSum(const Terms& terms, int64_t count, int64_t exponent, bool longOnly) {
+mpz_class BigSum(const Terms& terms, int64_t count, int64_t exponent, bool longOnly) {
     mpz_class sum;
     for (int64_t k = 0; k < count; ++k) {
         const auto [x, y] = terms(k);
-        if (!isZero(x) && !isZero(y) && (!longOnly || x.big || y.big))
-            sum += bigOf(x) * bigOf(y) * power10(int64_t{x.exponent} + y.exponent - exponent);
+        if (!IsZero(x) && !IsZero(y) && (!longOnly || x.big || y.big)) {
+            sum += BigOf(x) * BigOf(y) * Power10(int64_t{x.exponent} + y.exponent - exponent);
+        }
     }
     return sum;
 }
 
 // A sum of products, exact. The terms of values held in 64 bits add up in
 // 128 bits; only a long value's own term goes through GMP.
-template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
+template <typename Terms> Number SumOf(const Terms& terms, int64_t count) {
     // The smallest exponent of a term that is not 0, of the terms without a
     // long value and of those with one.
     int64_t smallExponent = std::numeric_limits<int64_t>::max();
@@ -206,21 +215,24 @@ template <typename Terms> Number sumOf(const Terms& terms, int64_t count) {
         // A coefficient that is not 0 is never held in big.
         if (x.coefficient != 0 && y.coefficient != 0) {
             smallExponent = std::min(smallExponent, termExponent);
-        } else if (!isZero(x) && !isZero(y)) {
+        } else if (!IsZero(x) && !IsZero(y)) {
             anyLong = true;
             longExponent = std::min(longExponent, termExponent);
         }
     }
     const int64_t exponent = std::min(smallExponent, longExponent);
     Int128 sum = 0;
-    if (!smallSum(terms, count, smallExponent, sum))
-        return exactNumber(bigSum(terms, count, exponent, false), exponent);
-    if (!anyLong)
-        return exactNumber(sum, smallExponent);
-    mpz_class total = bigSum(terms, count, exponent, true);
-    if (sum != 0)
-        total += toBig(sum) * power10(smallExponent - exponent);
-    return exactNumber(std::move(total), exponent);
+    if (!SmallSum(terms, count, smallExponent, sum)) {
+        return ExactNumber(BigSum(terms, count, exponent, false), exponent);
+    }
+    if (!anyLong) {
+        return ExactNumber(sum, smallExponent);
+    }
+    mpz_class total = BigSum(terms, count, exponent, true);
+    if (sum != 0) {
+        total += ToBig(sum) * Power10(smallExponent - exponent);
+    }
+    return ExactNumber(std::move(total), exponent);
 }
 
 struct Pair {
@@ -230,14 +242,14 @@ struct Pair {
 
 } // namespace
 
-const char* describe(OutOfRange range) {
+const char* Describe(OutOfRange range) {
     return range == OutOfRange::TooLarge ? "is too large (overflow)"
                                          : "is too close to 0 to hold (underflow)";
 }
 
-bool parseNumber(std::string_view token, Number& number) {
+bool ParseNumber(std::string_view token, Number& number) {
     size_t pos = 0;
-    const bool negative = readSign(token, pos);
+    const bool negative = ReadSign(token, pos);
 
     // The digits read as one integer, mantissa, with its zeros after the last
     // nonzero digit held back (they only shift the point). Past 18 digits the
@@ -255,40 +267,48 @@ bool parseNumber(std::string_view token, Number& number) {
             inFraction = true;
             continue;
         }
-        if (!isDigit(c))
+        if (!IsDigit(c)) {
             break;
+        }
         anyDigit = true;
         fractionDigits += inFraction;
         if (c == '0') {
             pendingZeros += significantDigits > 0;
             continue;
         }
-        if (significantDigits == 0)
+        if (significantDigits == 0) {
             firstDigit = pos;
+        }
         significantDigits += pendingZeros + 1;
-        if (significantDigits <= kMaxDigits)
+        if (significantDigits <= kMaxDigits) {
             mantissa = mantissa * static_cast<uint64_t>(kPow10[pendingZeros + 1]) +
                        static_cast<uint64_t>(c - '0');
+        }
         pendingZeros = 0;
     }
-    if (!anyDigit)
+    if (!anyDigit) {
         return false;
+    }
     const size_t digitsEnd = pos;
 
     int64_t exponent = 0;
     if (pos < token.size() && (token[pos] == 'e' || token[pos] == 'E')) {
         ++pos;
-        const bool negativeExponent = readSign(token, pos);
+        const bool negativeExponent = ReadSign(token, pos);
         const size_t start = pos;
-        for (; pos < token.size() && isDigit(token[pos]); ++pos)
+        for (; pos < token.size() && IsDigit(token[pos]); ++pos) {
             exponent = std::min(exponent * 10 + (token[pos] - '0'), kExponentLimit);
-        if (pos == start)
+        }
+        if (pos == start) {
             return false;
-        if (negativeExponent)
+        }
+        if (negativeExponent) {
             exponent = -exponent;
+        }
     }
-    if (pos != token.size())
+    if (pos != token.size()) {
         return false;
+    }
     if (significantDigits == 0) {
         number = Number{};
         return true;
@@ -299,70 +319,73 @@ bool parseNumber(std::string_view token, Number& number) {
     if (significantDigits <= kMaxDigits) {
         // No trailing zero in the mantissa.
         const auto coefficient = static_cast<int64_t>(negative ? 0 - mantissa : mantissa);
-        checkRange(coefficient, power, significantDigits);
+        CheckRange(coefficient, power, significantDigits);
         number = Number{coefficient, static_cast<int32_t>(power), {}};
         return true;
     }
     std::string digits = negative ? "-" : "";
     digits.reserve(static_cast<size_t>(significantDigits + pendingZeros) + 2);
     for (size_t i = firstDigit; i < digitsEnd; ++i) {
-        if (isDigit(token[i]))
+        if (IsDigit(token[i])) {
             digits += token[i];
+        }
     }
     digits.resize(digits.size() - static_cast<size_t>(pendingZeros));
-    number = exactNumber(mpz_class(digits), power);
+    number = ExactNumber(mpz_class(digits), power);
     return true;
 }
 
-Number fromDouble(double x) {
+Number FromDouble(double x) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific);
     Number number;
-    parseNumber(std::string_view(text, result.ptr), number);
+    ParseNumber(std::string_view(text, result.ptr), number);
     return number;
 }
 
-bool isZero(const Number& number) {
+bool IsZero(const Number& number) {
     return number.coefficient == 0 && !number.big;
 }
 
-double toDouble(const Number& number) {
-    return number.big ? nearestDouble(*number.big, number.exponent)
-                      : nearestDouble(number.coefficient, number.exponent);
+double ToDouble(const Number& number) {
+    return number.big ? NearestDouble(*number.big, number.exponent)
+                      : NearestDouble(number.coefficient, number.exponent);
 }
 
-Number negate(const Number& a) {
-    return multiply(a, kMinusOne);
+Number Negate(const Number& a) {
+    return Multiply(a, kMinusOne);
 }
 
-Number add(const Number& a, const Number& b) {
-    return sumOf([&](int64_t k) { return Pair{k == 0 ? a : b, kOne}; }, 2);
+Number Add(const Number& a, const Number& b) {
+    return SumOf([&](int64_t k) { return Pair{k == 0 ? a : b, kOne}; }, 2);
 }
 
-Number subtract(const Number& a, const Number& b) {
-    return add(a, negate(b));
+Number Subtract(const Number& a, const Number& b) {
+    return Add(a, Negate(b));
 }
 
-Number multiply(const Number& a, const Number& b) {
-    return sumOf([&](int64_t) { return Pair{a, b}; }, 1);
+Number Multiply(const Number& a, const Number& b) {
+    return SumOf([&](int64_t) { return Pair{a, b}; }, 1);
 }
 
-Number divide(const Number& a, const Number& b) {
-    if (isZero(a))
+Number Divide(const Number& a, const Number& b) {
+    if (IsZero(a)) {
         return Number{};
-    const mpz_class dividend = bigOf(a);
-    const mpz_class divisor = bigOf(b);
+    }
+    const mpz_class dividend = BigOf(a);
+    const mpz_class divisor = BigOf(b);
     const bool negative = (sgn(dividend) < 0) != (sgn(divisor) < 0);
     mpz_class numerator = abs(dividend);
     mpz_class denominator = abs(divisor);
     // Scaled so that the integer quotient has 16 or 17 digits: one or two
     // more than are kept, to round by.
     const int64_t shift =
-        kQuotientDigits + 1 + decimalDigits(denominator) - decimalDigits(numerator);
-    if (shift > 0)
-        numerator *= power10(shift);
-    else
-        denominator *= power10(-shift);
+        kQuotientDigits + 1 + DecimalDigits(denominator) - DecimalDigits(numerator);
+    if (shift > 0) {
+        numerator *= Power10(shift);
+    } else {
+        denominator *= Power10(-shift);
+    }
     mpz_class quotient;
     mpz_class remainder;
     mpz_tdiv_qr(quotient.get_mpz_t(), remainder.get_mpz_t(), numerator.get_mpz_t(),
@@ -373,17 +396,18 @@ Number divide(const Number& a, const Number& b) {
     const int64_t rest = digits % unit;
     digits /= unit;
     // Correctly rounded, a tie to even.
-    if (2 * rest > unit || (2 * rest == unit && (remainder != 0 || digits % 2 == 1)))
+    if (2 * rest > unit || (2 * rest == unit && (remainder != 0 || digits % 2 == 1))) {
         ++digits;
-    return exactNumber(Int128{negative ? -digits : digits},
+    }
+    return ExactNumber(Int128{negative ? -digits : digits},
                        int64_t{a.exponent} - b.exponent - shift + dropped);
 }
 
-Number sumOfProducts(const Number* a, const Number* b, int64_t count, int64_t bStride) {
-    return sumOf([&](int64_t k) { return Pair{a[k], b[k * bStride]}; }, count);
+Number SumOfProducts(const Number* a, const Number* b, int64_t count, int64_t bStride) {
+    return SumOf([&](int64_t k) { return Pair{a[k], b[k * bStride]}; }, count);
 }
 
-void appendNumber(std::string& out, const Number& number) {
+void AppendNumber(std::string& out, const Number& number) {
     // The value is digits[0].digits[1...] * 10^exponent.
     char buffer[40];
     std::string bigDigits;
@@ -406,8 +430,9 @@ void appendNumber(std::string& out, const Number& number) {
         out += '0';
         return;
     }
-    if (negative)
+    if (negative) {
         out += '-';
+    }
     if (exponent >= 15 || exponent < -15) {
         out += digits[0];
         if (digits.size() > 1) {
@@ -435,5 +460,3 @@ void appendNumber(std::string& out, const Number& number) {
         }
     }
 }
-
-} // namespace matrixplugin

@@ -11,8 +11,6 @@
 #include <string>
 #include <string_view>
 
-namespace matrixplugin {
-
 struct Number {
     // The value is coefficient * 10^exponent, with no trailing zero in the
     // coefficient (0 has exponent 0). A coefficient past 64 bits is held in
@@ -26,40 +24,37 @@ struct Number {
 enum class OutOfRange { TooLarge, TooSmall };
 
 // "is too large (overflow)": the end of a message about such a value.
-const char* describe(OutOfRange range);
+const char* Describe(OutOfRange range);
 
 // Reads a decimal number as statistics programs print it: ".83", "1.00",
 // "-.5", "+0.3", "1e-3", "1.5E+2"; the Unicode minus sign counts as "-".
 // Independent of the locale; every digit is kept, however many there are.
 // False for a text that is not a number ("nan" and "inf" are not); throws
 // OutOfRange for a number that a double cannot hold.
-bool parseNumber(std::string_view token, Number& number);
+bool ParseNumber(std::string_view token, Number& number);
 
 // A finite Double handed in by the caller counts as the shortest decimal that
 // reads back as it: 0.1 is exactly one tenth, 3.0694045055509e17 is not the
 // binary integer 306940450555089984.
-Number fromDouble(double x);
+Number FromDouble(double x);
 
-bool isZero(const Number& number);
+bool IsZero(const Number& number);
 
-// The double nearest to the value.
-double toDouble(const Number& number);
+double ToDouble(const Number& number);
 
 // Exact. Each throws OutOfRange for a result that a double cannot hold, also
 // for one that is not 0 but lies below the smallest double.
-Number negate(const Number& a);
-Number add(const Number& a, const Number& b);
-Number subtract(const Number& a, const Number& b);
-Number multiply(const Number& a, const Number& b);
+Number Negate(const Number& a);
+Number Add(const Number& a, const Number& b);
+Number Subtract(const Number& a, const Number& b);
+Number Multiply(const Number& a, const Number& b);
 // The quotient correctly rounded to 15 significant digits, and held as that
 // decimal; b is not 0.
-Number divide(const Number& a, const Number& b);
+Number Divide(const Number& a, const Number& b);
 
 // The sum of a[k] * b[k * bStride] for k < count: a row times a column.
-Number sumOfProducts(const Number* a, const Number* b, int64_t count, int64_t bStride);
+Number SumOfProducts(const Number* a, const Number* b, int64_t count, int64_t bStride);
 
 // Fixed notation with a 0 before the point and no trailing zeros; an exponent
 // only from 1e15 up or below 1e-15. Every digit of the value is written.
-void appendNumber(std::string& out, const Number& number);
-
-} // namespace matrixplugin
+void AppendNumber(std::string& out, const Number& number);

@@ -13,7 +13,7 @@
 
 struct ReleaseObject {
     PluginTestHost* host;
-    void operator()(PluginObject* object) const { host->release(object); }
+    void operator()(PluginObject* object) const { host->Release(object); }
 };
 using Handle = std::unique_ptr<PluginObject, ReleaseObject>;
 
@@ -21,32 +21,32 @@ class PluginFixture {
 protected:
     PluginTestHost host{PluginMain};
 
-    Handle own(PluginObject* object) { return Handle(object, ReleaseObject{&host}); }
+    Handle Own(PluginObject* object) { return Handle(object, ReleaseObject{&host}); }
 
-    Handle fromText(int64_t rows, int64_t columns, const QByteArray& text) {
-        return own(host.matrixFromText(rows, columns, text.toStdString()));
+    Handle FromText(int64_t rows, int64_t columns, const QByteArray& text) {
+        return Own(host.MatrixFromText(rows, columns, text.toStdString()));
     }
 
     // Sizes read off the text: one line per row, blank-separated values.
-    Handle fromRows(const QByteArray& text) {
+    Handle FromRows(const QByteArray& text) {
         const QList<QByteArray> lines = text.split('\n');
-        return fromText(lines.size(), lines.first().simplified().split(' ').size(), text);
+        return FromText(lines.size(), lines.first().simplified().split(' ').size(), text);
     }
 
-    QByteArray str(PluginObject* matrix) { return QByteArray::fromStdString(host.str(matrix)); }
+    QByteArray Str(PluginObject* matrix) { return QByteArray::fromStdString(host.Str(matrix)); }
 
-    QByteArray failureText() {
-        const auto failure = host.takeFailure();
+    QByteArray FailureText() {
+        const auto failure = host.TakeFailure();
         return failure ? QByteArray::fromStdString(failure->className + ": " + failure->message)
                        : QByteArray("no failure");
     }
 
     // Every test ends with nothing pending and every object exited once.
-    void checkHostIsClean() {
-        QCOMPARE(failureText(), QByteArray("no failure"));
-        QCOMPARE(host.failuresOverwritten(), 0);
-        QCOMPARE(host.liveObjects(), 0);
-        QCOMPARE(host.liveTexts(), 0);
-        QCOMPARE(host.objectsExited(), host.objectsMade());
+    void CheckHostIsClean() {
+        QCOMPARE(FailureText(), QByteArray("no failure"));
+        QCOMPARE(host.FailuresOverwritten(), 0);
+        QCOMPARE(host.LiveObjects(), 0);
+        QCOMPARE(host.LiveTexts(), 0);
+        QCOMPARE(host.ObjectsExited(), host.ObjectsMade());
     }
 };

@@ -59,12 +59,14 @@ const char* const kSignatures[] = {
 
 // coefficient * 10^exponent as Str writes it: no trailing zeros, fixed
 // notation unless the first digit stands for 10^15 or more, or below 10^-15.
-QByteArray decimalText(const mpz_class& coefficient, long exponent) {
-    if (coefficient == 0)
+QByteArray DecimalText(const mpz_class& coefficient, long exponent) {
+    if (coefficient == 0) {
         return "0";
+    }
     QByteArray digits = QByteArray::fromStdString(mpz_class(abs(coefficient)).get_str());
-    for (; digits.endsWith('0'); ++exponent)
+    for (; digits.endsWith('0'); ++exponent) {
         digits.chop(1);
+    }
     const long first = digits.size() - 1 + exponent;
     QByteArray text;
     if (first >= 15 || first < -15) {
@@ -80,7 +82,7 @@ QByteArray decimalText(const mpz_class& coefficient, long exponent) {
     return coefficient < 0 ? '-' + text : text;
 }
 
-double nearestDouble(const QByteArray& text) {
+double NearestDouble(const QByteArray& text) {
     double value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
@@ -96,7 +98,7 @@ struct Loading {
     int64_t scaled;
 };
 
-Loading randomLoading(std::mt19937_64& random) {
+Loading RandomLoading(std::mt19937_64& random) {
     const auto pick = [&](int64_t low, int64_t high) {
         return std::uniform_int_distribution<int64_t>(low, high)(random);
     };
@@ -132,29 +134,33 @@ struct ExactValue {
     QByteArray text;
 };
 
-ExactValue exactValue(std::mt19937_64& random, const mpz_class& coefficient, long exponent) {
+ExactValue ExactValueWithText(std::mt19937_64& random, const mpz_class& coefficient,
+                              long exponent) {
     const QByteArray plain = QByteArray::fromStdString(coefficient.get_str());
     const QByteArray text = random() % 2 == 0 ? plain + "e" + QByteArray::number(exponent)
-                                              : decimalText(coefficient, exponent);
+                                              : DecimalText(coefficient, exponent);
     return ExactValue{coefficient, exponent, text};
 }
 
-long pick(std::mt19937_64& random, long low, long high) {
+long Pick(std::mt19937_64& random, long low, long high) {
     return std::uniform_int_distribution<long>(low, high)(random);
 }
 
 // A value of 1 to 40 significant digits whose first digit stands for
 // 10^magnitude; one in eight is 0.
-ExactValue randomValue(std::mt19937_64& random, long magnitude) {
-    if (pick(random, 0, 7) == 0)
-        return exactValue(random, 0, pick(random, -3, 3));
-    const long digits = pick(random, 1, 40);
-    mpz_class coefficient = pick(random, 1, 9);
-    for (long d = 1; d < digits; ++d)
-        coefficient = coefficient * 10 + pick(random, 0, 9);
-    if (pick(random, 0, 1) == 0)
+ExactValue RandomValue(std::mt19937_64& random, long magnitude) {
+    if (Pick(random, 0, 7) == 0) {
+        return ExactValueWithText(random, 0, Pick(random, -3, 3));
+    }
+    const long digits = Pick(random, 1, 40);
+    mpz_class coefficient = Pick(random, 1, 9);
+    for (long d = 1; d < digits; ++d) {
+        coefficient = coefficient * 10 + Pick(random, 0, 9);
+    }
+    if (Pick(random, 0, 1) == 0) {
         coefficient = -coefficient;
-    return exactValue(random, coefficient, magnitude - digits + 1);
+    }
+    return ExactValueWithText(random, coefficient, magnitude - digits + 1);
 }
 
 // Rows of terms x[k] * y[k] against a shared column y: loadings near 1;
@@ -168,13 +174,13 @@ struct Terms {
     std::vector<ExactValue> column;
 };
 
-Terms randomTerms(std::mt19937_64& random, RowKind kind, int variables, int factors) {
+Terms RandomTerms(std::mt19937_64& random, RowKind kind, int variables, int factors) {
     constexpr long kLargest = 300;
     const auto magnitude = [&](long other) {
         return kind == RowKind::MixedMagnitudes
-                   ? pick(random, std::max(-kLargest, -kLargest - other),
+                   ? Pick(random, std::max(-kLargest, -kLargest - other),
                           std::min(kLargest, kLargest - other))
-                   : pick(random, -2, 0);
+                   : Pick(random, -2, 0);
     };
     Terms terms;
     std::vector<long> columnMagnitudes;
@@ -182,17 +188,18 @@ Terms randomTerms(std::mt19937_64& random, RowKind kind, int variables, int fact
         const bool repeat = kind == RowKind::Cancellation && k % 2 == 1;
         columnMagnitudes.push_back(repeat ? columnMagnitudes.back() : magnitude(0));
         terms.column.push_back(repeat ? terms.column.back()
-                                      : randomValue(random, columnMagnitudes.back()));
+                                      : RandomValue(random, columnMagnitudes.back()));
     }
     for (int i = 0; i < variables; ++i) {
         std::vector<ExactValue> row;
         for (int k = 0; k < factors; ++k) {
             if (kind == RowKind::Cancellation && k % 2 == 1) {
                 const ExactValue before = row.back();
-                const long rest = i % 2 == 0 ? 0 : pick(random, -999, 999);
-                row.push_back(exactValue(random, -before.coefficient + rest, before.exponent));
+                const long rest = i % 2 == 0 ? 0 : Pick(random, -999, 999);
+                row.push_back(
+                    ExactValueWithText(random, -before.coefficient + rest, before.exponent));
             } else {
-                row.push_back(randomValue(random, magnitude(columnMagnitudes[size_t(k)])));
+                row.push_back(RandomValue(random, magnitude(columnMagnitudes[size_t(k)])));
             }
         }
         terms.rows.push_back(row);
@@ -207,24 +214,24 @@ Q_DECLARE_METATYPE(RowKind)
 class MatrixOperationsTest : public QObject, PluginFixture {
     Q_OBJECT
 
-    PluginObject* multiply(PluginObject* a, PluginObject* b) {
-        return host.entry<PluginTestHost::MatrixOperation>(kMultiply)(a, b);
+    PluginObject* Multiply(PluginObject* a, PluginObject* b) {
+        return host.Entry<PluginTestHost::MatrixOperation>(kMultiply)(a, b);
     }
 
     // Str of a variables x 1 product must be these exact decimals, one a
     // line, and Element of each the double nearest to it.
-    void checkExactProduct(PluginObject* product, const QList<QByteArray>& values,
+    void CheckExactProduct(PluginObject* product, const QList<QByteArray>& values,
                            const QByteArray& context) {
         for (qsizetype i = 0; i < values.size(); ++i) {
             const double element =
-                host.entry<double(PluginObject*, int64_t, int64_t)>(kElement)(product, i, 0);
-            QVERIFY2(element == nearestDouble(values[i]), context + values[i]);
+                host.Entry<double(PluginObject*, int64_t, int64_t)>(kElement)(product, i, 0);
+            QVERIFY2(element == NearestDouble(values[i]), context + values[i]);
         }
-        QCOMPARE(str(product), values.join('\r'));
+        QCOMPARE(Str(product), values.join('\r'));
     }
 
 private slots:
-    void cleanup() { checkHostIsClean(); }
+    void cleanup() { CheckHostIsClean(); }
 
     // Seeded random loadings, both signs, every size up to 99 x 10 times
     // 10 x 1: Str must be the exact decimal product, and Element the double
@@ -249,41 +256,43 @@ private slots:
             QByteArray secondText;
             for (int64_t i = 0; i < variables; ++i) {
                 for (int64_t j = 0; j < factors; ++j) {
-                    const Loading loading = randomLoading(random);
+                    const Loading loading = RandomLoading(random);
                     first.push_back(loading.scaled);
                     firstText += (j > 0 ? separator : QByteArray()) + loading.text;
                     firstWritten +=
-                        (j > 0 ? "\t" : "") + decimalText(loading.scaled, -kLoadingScale);
+                        (j > 0 ? "\t" : "") + DecimalText(loading.scaled, -kLoadingScale);
                 }
                 firstText += lineEnd;
                 firstWritten += i + 1 < variables ? "\r" : "";
             }
             for (int64_t j = 0; j < factors; ++j) {
-                const Loading loading = randomLoading(random);
+                const Loading loading = RandomLoading(random);
                 second.push_back(loading.scaled);
                 secondText += loading.text + lineEnd;
             }
             const QByteArray context =
                 "seed " + QByteArray::number(kSeed) + ", round " + QByteArray::number(round) + ": ";
 
-            const Handle a = fromText(variables, factors, firstText);
-            QVERIFY2(a, context + failureText());
-            QCOMPARE(str(a.get()), firstWritten);
-            const Handle b = fromText(factors, 1, secondText);
-            QVERIFY2(b, context + failureText());
-            const Handle product = own(multiply(a.get(), b.get()));
-            QVERIFY2(product, context + failureText());
+            const Handle a = FromText(variables, factors, firstText);
+            QVERIFY2(a, context + FailureText());
+            QCOMPARE(Str(a.get()), firstWritten);
+            const Handle b = FromText(factors, 1, secondText);
+            QVERIFY2(b, context + FailureText());
+            const Handle product = Own(Multiply(a.get(), b.get()));
+            QVERIFY2(product, context + FailureText());
 
             QList<QByteArray> expected;
             for (int64_t i = 0; i < variables; ++i) {
                 mpz_class sum = 0;
-                for (int64_t j = 0; j < factors; ++j)
+                for (int64_t j = 0; j < factors; ++j) {
                     sum += mpz_class(first[size_t(i * factors + j)]) * second[size_t(j)];
-                expected += decimalText(sum, -2 * kLoadingScale);
+                }
+                expected += DecimalText(sum, -2 * kLoadingScale);
             }
-            checkExactProduct(product.get(), expected, context);
-            if (QTest::currentTestFailed())
+            CheckExactProduct(product.get(), expected, context);
+            if (QTest::currentTestFailed()) {
                 return;
+            }
         }
     }
 
@@ -305,30 +314,33 @@ private slots:
         for (int round = 0; round < 200; ++round) {
             const int variables = int(random() % 20) + 1;
             const int factors = int(random() % 10) + 1;
-            const auto [rows, column] = randomTerms(random, kind, variables, factors);
+            const auto [rows, column] = RandomTerms(random, kind, variables, factors);
             QByteArray firstText;
             for (const auto& row : rows) {
-                for (const ExactValue& value : row)
+                for (const ExactValue& value : row) {
                     firstText += value.text + ' ';
+                }
                 firstText += '\n';
             }
             QByteArray secondText;
-            for (const ExactValue& value : column)
+            for (const ExactValue& value : column) {
                 secondText += value.text + '\n';
+            }
             const QByteArray context = "round " + QByteArray::number(round) + ": ";
 
-            const Handle a = fromText(variables, factors, firstText);
-            const Handle b = fromText(factors, 1, secondText);
-            QVERIFY2(a && b, context + failureText());
-            const Handle product = own(multiply(a.get(), b.get()));
-            QVERIFY2(product, context + failureText());
+            const Handle a = FromText(variables, factors, firstText);
+            const Handle b = FromText(factors, 1, secondText);
+            QVERIFY2(a && b, context + FailureText());
+            const Handle product = Own(Multiply(a.get(), b.get()));
+            QVERIFY2(product, context + FailureText());
 
             QList<QByteArray> expected;
             for (int i = 0; i < variables; ++i) {
                 long exponent = std::numeric_limits<long>::max();
-                for (int k = 0; k < factors; ++k)
+                for (int k = 0; k < factors; ++k) {
                     exponent = std::min(exponent, rows[size_t(i)][size_t(k)].exponent +
                                                       column[size_t(k)].exponent);
+                }
                 mpz_class sum = 0;
                 for (int k = 0; k < factors; ++k) {
                     const ExactValue& x = rows[size_t(i)][size_t(k)];
@@ -338,11 +350,12 @@ private slots:
                                   (unsigned long)(x.exponent + y.exponent - exponent));
                     sum += x.coefficient * y.coefficient * scale;
                 }
-                expected += decimalText(sum, exponent);
+                expected += DecimalText(sum, exponent);
             }
-            checkExactProduct(product.get(), expected, context);
-            if (QTest::currentTestFailed())
+            CheckExactProduct(product.get(), expected, context);
+            if (QTest::currentTestFailed()) {
                 return;
+            }
         }
     }
 
@@ -403,13 +416,13 @@ private slots:
         QFETCH(QByteArray, left);
         QFETCH(QByteArray, right);
         QFETCH(QByteArray, written);
-        const Handle a = fromRows(left);
-        const Handle b = fromRows(right);
-        QVERIFY2(a && b, failureText());
+        const Handle a = FromRows(left);
+        const Handle b = FromRows(right);
+        QVERIFY2(a && b, FailureText());
         const Handle result =
-            own(host.entry<PluginTestHost::MatrixOperation>(signature)(a.get(), b.get()));
-        QVERIFY2(result, failureText());
-        QCOMPARE(str(result.get()), written);
+            Own(host.Entry<PluginTestHost::MatrixOperation>(signature)(a.get(), b.get()));
+        QVERIFY2(result, FailureText());
+        QCOMPARE(Str(result.get()), written);
     }
 
     void doubleOperation_data() {
@@ -451,20 +464,20 @@ private slots:
         QFETCH(QByteArray, matrix);
         QFETCH(double, x);
         QFETCH(QByteArray, written);
-        const Handle a = fromRows(matrix);
-        QVERIFY2(a, failureText());
+        const Handle a = FromRows(matrix);
+        QVERIFY2(a, FailureText());
         const Handle result =
-            own(host.entry<PluginTestHost::DoubleOperation>(signature)(a.get(), x));
-        QVERIFY2(result, failureText());
-        QCOMPARE(str(result.get()), written);
+            Own(host.Entry<PluginTestHost::DoubleOperation>(signature)(a.get(), x));
+        QVERIFY2(result, FailureText());
+        QCOMPARE(Str(result.get()), written);
     }
 
     void negate() {
-        const Handle a = fromRows("0.5 -0 \xE2\x88\x92.25");
-        const Handle result = own(host.entry<PluginTestHost::UnaryOperation>(
+        const Handle a = FromRows("0.5 -0 \xE2\x88\x92.25");
+        const Handle result = Own(host.Entry<PluginTestHost::UnaryOperation>(
             "Matrix.Operator_Negate() As Matrix")(a.get()));
-        QVERIFY2(result, failureText());
-        QCOMPARE(str(result.get()), QByteArray("-0.5\t0\t0.25"));
+        QVERIFY2(result, FailureText());
+        QCOMPARE(Str(result.get()), QByteArray("-0.5\t0\t0.25"));
     }
 
     void failure_data() {
@@ -543,18 +556,18 @@ private slots:
         QFETCH(QByteArray, other);
         QFETCH(double, x);
         QFETCH(QByteArray, failure);
-        const Handle a = fromRows(matrix);
-        QVERIFY2(a, failureText());
+        const Handle a = FromRows(matrix);
+        QVERIFY2(a, FailureText());
         PluginObject* result = nullptr;
         if (other.isEmpty()) {
-            result = host.entry<PluginTestHost::DoubleOperation>(signature)(a.get(), x);
+            result = host.Entry<PluginTestHost::DoubleOperation>(signature)(a.get(), x);
         } else {
-            const Handle b = fromRows(other);
-            QVERIFY2(b, failureText());
-            result = host.entry<PluginTestHost::MatrixOperation>(signature)(a.get(), b.get());
+            const Handle b = FromRows(other);
+            QVERIFY2(b, FailureText());
+            result = host.Entry<PluginTestHost::MatrixOperation>(signature)(a.get(), b.get());
         }
         QCOMPARE(result, nullptr);
-        QCOMPARE(failureText(), failure);
+        QCOMPARE(FailureText(), failure);
     }
 
     void notProvided_data() {
@@ -562,22 +575,24 @@ private slots:
         for (const char* signature : kSignatures) {
             const QByteArray text(signature);
             if (text.contains("Complex") || text.contains("Compare") ||
-                text == "Matrix.Operator_Divide(x As Matrix) As Matrix")
+                text == "Matrix.Operator_Divide(x As Matrix) As Matrix") {
                 QTest::newRow(signature) << text;
+            }
         }
     }
 
     void notProvided() {
         QFETCH(QByteArray, signature);
-        const Handle a = fromRows("1 2");
+        const Handle a = FromRows("1 2");
         // The Complex argument never gets read; the matrix stands in for it.
-        if (signature.contains("Compare"))
-            QCOMPARE(host.entry<int64_t(PluginObject*, PluginObject*)>(signature)(a.get(), a.get()),
+        if (signature.contains("Compare")) {
+            QCOMPARE(host.Entry<int64_t(PluginObject*, PluginObject*)>(signature)(a.get(), a.get()),
                      0);
-        else
-            QCOMPARE(host.entry<PluginTestHost::MatrixOperation>(signature)(a.get(), a.get()),
+        } else {
+            QCOMPARE(host.Entry<PluginTestHost::MatrixOperation>(signature)(a.get(), a.get()),
                      nullptr);
-        QVERIFY(failureText().startsWith(
+        }
+        QVERIFY(FailureText().startsWith(
             "BadArgumentException: This matrix library does not provide "));
     }
 
@@ -609,79 +624,82 @@ private slots:
         QFETCH(int64_t, column);
         QFETCH(double, value);
         QFETCH(QByteArray, failure);
-        const Handle a = fromRows("1.5 2 3\n4 5 -6");
+        const Handle a = FromRows("1.5 2 3\n4 5 -6");
         QCOMPARE(
-            host.entry<double(PluginObject*, int64_t, int64_t)>(kElement)(a.get(), row, column),
+            host.Entry<double(PluginObject*, int64_t, int64_t)>(kElement)(a.get(), row, column),
             value);
-        QCOMPARE(failureText(), failure);
+        QCOMPARE(FailureText(), failure);
     }
 
     void sizes() {
-        const Handle a = fromRows("1 2\n3 4\n5 6");
+        const Handle a = FromRows("1 2\n3 4\n5 6");
         for (const char* signature :
-             {"Matrix.NumRows() As Integer", "NumRows(theMatrix As Matrix) As Integer"})
-            QCOMPARE(host.entry<PluginTestHost::CountOperation>(signature)(a.get()), 3);
+             {"Matrix.NumRows() As Integer", "NumRows(theMatrix As Matrix) As Integer"}) {
+            QCOMPARE(host.Entry<PluginTestHost::CountOperation>(signature)(a.get()), 3);
+        }
         for (const char* signature :
-             {"Matrix.NumColumns() As Integer", "NumColumns(theMatrix As Matrix) As Integer"})
-            QCOMPARE(host.entry<PluginTestHost::CountOperation>(signature)(a.get()), 2);
+             {"Matrix.NumColumns() As Integer", "NumColumns(theMatrix As Matrix) As Integer"}) {
+            QCOMPARE(host.Entry<PluginTestHost::CountOperation>(signature)(a.get()), 2);
+        }
     }
 
     void constructors() {
-        const Handle zeros = own(host.newMatrix());
-        host.entry<void(PluginObject*, int64_t, int64_t)>(
+        const Handle zeros = Own(host.NewMatrix());
+        host.Entry<void(PluginObject*, int64_t, int64_t)>(
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer)")(zeros.get(),
                                                                                        2, 1);
-        QCOMPARE(str(zeros.get()), QByteArray("0\r0"));
+        QCOMPARE(Str(zeros.get()), QByteArray("0\r0"));
 
-        const Handle empty = fromRows("1 2");
-        host.entry<void(PluginObject*)>("Matrix.Constructor()")(empty.get());
+        const Handle empty = FromRows("1 2");
+        host.Entry<void(PluginObject*)>("Matrix.Constructor()")(empty.get());
         QCOMPARE(
-            host.entry<PluginTestHost::CountOperation>("Matrix.NumRows() As Integer")(empty.get()),
+            host.Entry<PluginTestHost::CountOperation>("Matrix.NumRows() As Integer")(empty.get()),
             0);
-        QCOMPARE(str(empty.get()), QByteArray());
-        const Handle product = own(multiply(empty.get(), empty.get()));
-        QVERIFY2(product, failureText());
-        QCOMPARE(str(product.get()), QByteArray());
+        QCOMPARE(Str(empty.get()), QByteArray());
+        const Handle product = Own(Multiply(empty.get(), empty.get()));
+        QVERIFY2(product, FailureText());
+        QCOMPARE(Str(product.get()), QByteArray());
 
-        const Handle bad = own(host.newMatrix());
-        host.entry<void(PluginObject*, int64_t, int64_t)>(
+        const Handle bad = Own(host.NewMatrix());
+        host.Entry<void(PluginObject*, int64_t, int64_t)>(
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer)")(bad.get(), 3,
                                                                                        0);
-        QCOMPARE(failureText(),
+        QCOMPARE(FailureText(),
                  QByteArray("NegativeOrZeroException: A 3 x 0 matrix cannot be made: a matrix "
                             "needs at least 1 column"));
     }
 
     // Str2 writes the matrix as a list of row lists.
     void str2() {
-        const auto str2 = host.entry<PluginTestHost::TextOperation>("Matrix.Str2() As String");
-        const Handle a = fromRows("1 .5\n-2 0");
-        QCOMPARE(host.takeText(str2(a.get())), std::string("[[1, 0.5], [-2, 0]]"));
-        const Handle empty = own(host.newMatrix());
-        QCOMPARE(host.takeText(str2(empty.get())), std::string("[]"));
+        const auto str2 = host.Entry<PluginTestHost::TextOperation>("Matrix.Str2() As String");
+        const Handle a = FromRows("1 .5\n-2 0");
+        QCOMPARE(host.TakeText(str2(a.get())), std::string("[[1, 0.5], [-2, 0]]"));
+        const Handle empty = Own(host.NewMatrix());
+        QCOMPARE(host.TakeText(str2(empty.get())), std::string("[]"));
     }
 
     void nilMatrix() {
-        const Handle a = fromRows("1");
-        QCOMPARE(multiply(a.get(), nullptr), nullptr);
-        QCOMPARE(failureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
-        QCOMPARE(host.str(nullptr), std::string());
-        QCOMPARE(failureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
+        const Handle a = FromRows("1");
+        QCOMPARE(Multiply(a.get(), nullptr), nullptr);
+        QCOMPARE(FailureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
+        QCOMPARE(host.Str(nullptr), std::string());
+        QCOMPARE(FailureText(), QByteArray("BadArgumentException: No matrix given (nil)"));
     }
 
     void hostCannotMakeResult() {
-        const Handle a = fromRows("1");
-        host.failNextNewObject();
-        QCOMPARE(multiply(a.get(), a.get()), nullptr);
-        QCOMPARE(failureText(),
+        const Handle a = FromRows("1");
+        host.FailNextNewObject();
+        QCOMPARE(Multiply(a.get(), a.get()), nullptr);
+        QCOMPARE(FailureText(),
                  QByteArray("RuntimeException: the test host cannot make this object"));
     }
 
     void lookup() {
-        const PluginLookupFunction lookup = host.lookupFunction();
+        const PluginLookupFunction lookup = host.LookupFunction();
         QVERIFY(lookup != nullptr);
-        for (const char* signature : kSignatures)
+        for (const char* signature : kSignatures) {
             QVERIFY2(lookup(signature) != nullptr, signature);
+        }
         QCOMPARE(lookup("Matrix.Str() As String "), nullptr);
         QCOMPARE(lookup("Matrix.Transpose() As Matrix"), nullptr);
         QCOMPARE(lookup(nullptr), nullptr);
@@ -693,8 +711,8 @@ private slots:
         QVERIFY(PluginMain(&other) == nullptr);
         QVERIFY(PluginMain(nullptr) == nullptr);
         // The refused tables left the library with this host's table.
-        const Handle a = fromRows("1");
-        QVERIFY2(a, failureText());
+        const Handle a = FromRows("1");
+        QVERIFY2(a, FailureText());
     }
 };
 

@@ -22,17 +22,19 @@ const char* const kProduct =
     "0.4455\r0.5254\r0.264";
 
 // Each line is pad + values joined by separator + pad; lineEnd goes between lines.
-QByteArray exampleText(int rows, int columns, const char* const* values,
+QByteArray ExampleText(int rows, int columns, const char* const* values,
                        const QByteArray& separator, const QByteArray& lineEnd,
                        const QByteArray& pad) {
     QByteArray text;
     for (int row = 0; row < rows; ++row) {
-        if (row > 0)
+        if (row > 0) {
             text += lineEnd;
+        }
         text += pad;
         for (int column = 0; column < columns; ++column) {
-            if (column > 0)
+            if (column > 0) {
                 text += separator;
+            }
             text += values[row * columns + column];
         }
         text += pad;
@@ -49,7 +51,7 @@ class MatrixTextTest : public QObject, PluginFixture {
     Q_OBJECT
 
 private slots:
-    void cleanup() { checkHostIsClean(); }
+    void cleanup() { CheckHostIsClean(); }
 
     void workedExample_data() {
         QTest::addColumn<QByteArray>("separator");
@@ -83,15 +85,15 @@ private slots:
         QFETCH(QByteArray, pad);
         QFETCH(QByteArray, end);
         const Handle first =
-            fromText(15, 5, exampleText(15, 5, &kFirstOrder[0][0], separator, lineEnd, pad) + end);
-        QVERIFY2(first, failureText());
+            FromText(15, 5, ExampleText(15, 5, &kFirstOrder[0][0], separator, lineEnd, pad) + end);
+        QVERIFY2(first, FailureText());
         const Handle second =
-            fromText(5, 1, exampleText(5, 1, kSecondOrder, separator, lineEnd, pad) + end);
-        QVERIFY2(second, failureText());
-        const Handle product = own(host.entry<PluginTestHost::MatrixOperation>(
+            FromText(5, 1, ExampleText(5, 1, kSecondOrder, separator, lineEnd, pad) + end);
+        QVERIFY2(second, FailureText());
+        const Handle product = Own(host.Entry<PluginTestHost::MatrixOperation>(
             "Matrix.Operator_Multiply(x As Matrix) As Matrix")(first.get(), second.get()));
-        QVERIFY2(product, failureText());
-        QCOMPARE(str(product.get()), QByteArray(kProduct));
+        QVERIFY2(product, FailureText());
+        QCOMPARE(Str(product.get()), QByteArray(kProduct));
     }
 
     void numberForms_data() {
@@ -152,19 +154,19 @@ private slots:
         QFETCH(QByteArray, token);
         QFETCH(QByteArray, written);
         QFETCH(double, value);
-        const Handle matrix = fromText(1, 1, token);
-        QVERIFY2(matrix, failureText());
-        QCOMPARE(str(matrix.get()), written);
-        const double element = host.entry<double(PluginObject*, int64_t, int64_t)>(
+        const Handle matrix = FromText(1, 1, token);
+        QVERIFY2(matrix, FailureText());
+        QCOMPARE(Str(matrix.get()), written);
+        const double element = host.Entry<double(PluginObject*, int64_t, int64_t)>(
             "Matrix.Element(rowIndex As Integer, columnIndex As Integer) As Double")(matrix.get(),
                                                                                      0, 0);
         QCOMPARE(element, value);
     }
 
     void emptyTextGivesZeros() {
-        const Handle matrix = fromText(2, 3, QByteArray());
-        QVERIFY2(matrix, failureText());
-        QCOMPARE(str(matrix.get()), QByteArray("0\t0\t0\r0\t0\t0"));
+        const Handle matrix = FromText(2, 3, QByteArray());
+        QVERIFY2(matrix, FailureText());
+        QCOMPARE(Str(matrix.get()), QByteArray("0\t0\t0\r0\t0\t0"));
     }
 
     void badText_data() {
@@ -333,33 +335,33 @@ private slots:
         QFETCH(int64_t, columns);
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, failure);
-        const Handle matrix = fromText(rows, columns, text);
+        const Handle matrix = FromText(rows, columns, text);
         QVERIFY(!matrix);
-        QCOMPARE(failureText(), failure);
+        QCOMPARE(FailureText(), failure);
     }
 
     // A failed constructor leaves the object as __init made it, and it is
     // still released (and exited) once.
     void failedConstructorLeavesEmptyMatrix() {
-        const Handle matrix = own(host.newMatrix());
-        PluginText* text = host.newText("1 2\n3");
-        host.entry<PluginTestHost::TextConstructor>(
+        const Handle matrix = Own(host.NewMatrix());
+        PluginText* text = host.NewText("1 2\n3");
+        host.Entry<PluginTestHost::TextConstructor>(
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString "
             "As String)")(matrix.get(), 2, 2, text);
-        host.takeText(text);
+        host.TakeText(text);
         QCOMPARE(
-            failureText(),
+            FailureText(),
             QByteArray("RowColumnMismatch: In the 2 x 2 matrix, row 2 has 1 value; 2 expected"));
-        QCOMPARE(str(matrix.get()), QByteArray());
+        QCOMPARE(Str(matrix.get()), QByteArray());
     }
 
     void nilTextIsTheEmptyText() {
-        const Handle matrix = own(host.newMatrix());
-        host.entry<PluginTestHost::TextConstructor>(
+        const Handle matrix = Own(host.NewMatrix());
+        host.Entry<PluginTestHost::TextConstructor>(
             "Matrix.Constructor(numberOfRows As Integer, numberOfColumns As Integer, matrixString "
             "As String)")(matrix.get(), 1, 2, nullptr);
-        QCOMPARE(failureText(), QByteArray("no failure"));
-        QCOMPARE(str(matrix.get()), QByteArray("0\t0"));
+        QCOMPARE(FailureText(), QByteArray("no failure"));
+        QCOMPARE(Str(matrix.get()), QByteArray("0\t0"));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "tests/support/PluginTestHost.h"
 
+#include "plugin/MatrixPluginNames.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -12,122 +14,127 @@ struct PluginText {
     std::string bytes;
 };
 
-PluginTestHost* PluginTestHost::current_ = nullptr;
+PluginTestHost* PluginTestHost::current = nullptr;
 
 PluginTestHost::PluginTestHost(PluginMainFunction pluginMain) {
-    if (current_ != nullptr)
+    if (current != nullptr) {
         std::abort(); // two hosts at once would share the library's one table
-    current_ = this;
-    services_ = PluginHostServices{PLUGIN_ABI_VERSION, raiseException, newTextService,
-                                   textData,           releaseText,    newObject,
-                                   releaseObject,      objectData,     setObjectData};
-    lookup_ = pluginMain(&services_);
+    }
+    current = this;
+    services = PluginHostServices{PLUGIN_ABI_VERSION, RaiseException, NewTextService,
+                                  TextData,           ReleaseText,    NewObject,
+                                  ReleaseObject,      ObjectData,     SetObjectData};
+    lookup = pluginMain(&services);
 }
 
 PluginTestHost::~PluginTestHost() {
-    current_ = nullptr;
+    current = nullptr;
 }
 
-PluginObject* PluginTestHost::newMatrix() {
-    return services_.NewObject("Matrix");
+PluginObject* PluginTestHost::NewMatrix() {
+    return services.NewObject("Matrix");
 }
 
-void PluginTestHost::release(PluginObject* object) {
-    services_.ReleaseObject(object);
+void PluginTestHost::Release(PluginObject* object) {
+    services.ReleaseObject(object);
 }
 
-PluginText* PluginTestHost::newText(std::string_view bytes) {
-    return services_.NewText(bytes.data(), bytes.size());
+PluginText* PluginTestHost::NewText(std::string_view bytes) {
+    return services.NewText(bytes.data(), bytes.size());
 }
 
-std::string PluginTestHost::takeText(PluginText* text) {
-    if (text == nullptr)
+std::string PluginTestHost::TakeText(PluginText* text) {
+    if (text == nullptr) {
         return {};
+    }
     std::string bytes = text->bytes;
-    releaseText(text);
+    ReleaseText(text);
     return bytes;
 }
 
-PluginObject* PluginTestHost::matrixFromText(int64_t rows, int64_t columns, std::string_view text) {
-    PluginObject* matrix = newMatrix();
-    if (matrix == nullptr)
+PluginObject* PluginTestHost::MatrixFromText(int64_t rows, int64_t columns, std::string_view text) {
+    PluginObject* matrix = NewMatrix();
+    if (matrix == nullptr) {
         return nullptr;
-    PluginText* argument = newText(text);
-    entry<TextConstructor>("Matrix.Constructor(numberOfRows As Integer, numberOfColumns As "
-                           "Integer, matrixString As String)")(matrix, rows, columns, argument);
-    releaseText(argument);
-    if (pending_) {
-        release(matrix);
+    }
+    PluginText* argument = NewText(text);
+    Entry<TextConstructor>(kSignatureConstructorText)(matrix, rows, columns, argument);
+    ReleaseText(argument);
+    if (pending) {
+        Release(matrix);
         return nullptr;
     }
     return matrix;
 }
 
-std::string PluginTestHost::str(PluginObject* matrix) {
-    return takeText(entry<TextOperation>("Matrix.Str() As String")(matrix));
+std::string PluginTestHost::Str(PluginObject* matrix) {
+    return TakeText(Entry<TextOperation>(kSignatureStr)(matrix));
 }
 
-std::optional<PluginTestHost::Failure> PluginTestHost::takeFailure() {
+std::optional<PluginTestHost::Failure> PluginTestHost::TakeFailure() {
     std::optional<Failure> failure;
-    failure.swap(pending_);
+    failure.swap(pending);
     return failure;
 }
 
-void PluginTestHost::raiseException(const char* className, const char* message) {
-    if (current_->pending_)
-        ++current_->failuresOverwritten_;
-    current_->pending_ = Failure{className, message};
+void PluginTestHost::RaiseException(const char* className, const char* message) {
+    if (current->pending) {
+        ++current->failuresOverwritten;
+    }
+    current->pending = Failure{className, message};
 }
 
-PluginText* PluginTestHost::newTextService(const char* utf8, size_t length) {
-    ++current_->liveTexts_;
+PluginText* PluginTestHost::NewTextService(const char* utf8, size_t length) {
+    ++current->liveTexts;
     return new PluginText{std::string(utf8, length)};
 }
 
-const char* PluginTestHost::textData(const PluginText* text, size_t* length) {
+const char* PluginTestHost::TextData(const PluginText* text, size_t* length) {
     *length = text->bytes.size();
     return text->bytes.data();
 }
 
-void PluginTestHost::releaseText(PluginText* text) {
-    if (text == nullptr)
+void PluginTestHost::ReleaseText(PluginText* text) {
+    if (text == nullptr) {
         return;
-    --current_->liveTexts_;
+    }
+    --current->liveTexts;
     delete text;
 }
 
-PluginObject* PluginTestHost::newObject(const char* className) {
-    PluginTestHost& host = *current_;
-    if (std::strcmp(className, "Matrix") != 0 || host.failNextNewObject_) {
-        host.failNextNewObject_ = false;
-        raiseException("RuntimeException", "the test host cannot make this object");
+PluginObject* PluginTestHost::NewObject(const char* className) {
+    PluginTestHost& host = *current;
+    if (std::strcmp(className, "Matrix") != 0 || host.failNextNewObject) {
+        host.failNextNewObject = false;
+        RaiseException("RuntimeException", "the test host cannot make this object");
         return nullptr;
     }
     auto* object = new PluginObject;
-    ++host.objectsMade_;
-    ++host.liveObjects_;
-    host.entry<void(PluginObject*)>("Matrix.__init")(object);
-    if (host.pending_) {
-        releaseObject(object);
+    ++host.objectsMade;
+    ++host.liveObjects;
+    host.Entry<void(PluginObject*)>(kSignatureInit)(object);
+    if (host.pending) {
+        ReleaseObject(object);
         return nullptr;
     }
     return object;
 }
 
-void PluginTestHost::releaseObject(PluginObject* object) {
-    if (object == nullptr || --object->references > 0)
+void PluginTestHost::ReleaseObject(PluginObject* object) {
+    if (object == nullptr || --object->references > 0) {
         return;
-    PluginTestHost& host = *current_;
-    host.entry<void(PluginObject*)>("Matrix.__exit")(object);
-    ++host.objectsExited_;
-    --host.liveObjects_;
+    }
+    PluginTestHost& host = *current;
+    host.Entry<void(PluginObject*)>(kSignatureExit)(object);
+    ++host.objectsExited;
+    --host.liveObjects;
     delete object;
 }
 
-void* PluginTestHost::objectData(const PluginObject* object) {
+void* PluginTestHost::ObjectData(const PluginObject* object) {
     return object->data;
 }
 
-void PluginTestHost::setObjectData(PluginObject* object, void* data) {
+void PluginTestHost::SetObjectData(PluginObject* object, void* data) {
     object->data = data;
 }

@@ -33,55 +33,55 @@ public:
     PluginTestHost& operator=(const PluginTestHost&) = delete;
 
     // Null when PluginMain refused the services.
-    PluginLookupFunction lookupFunction() const { return lookup_; }
-    template <typename Function> Function* entry(const char* signature) const {
-        return reinterpret_cast<Function*>(lookup_(signature));
+    PluginLookupFunction LookupFunction() const { return lookup; }
+    template <typename Function> Function* Entry(const char* signature) const {
+        return reinterpret_cast<Function*>(lookup(signature));
     }
 
-    PluginObject* newMatrix();
-    void release(PluginObject* object);
-    PluginText* newText(std::string_view bytes);
+    PluginObject* NewMatrix();
+    void Release(PluginObject* object);
+    PluginText* NewText(std::string_view bytes);
     // The text's bytes; gives the reference back.
-    std::string takeText(PluginText* text);
+    std::string TakeText(PluginText* text);
 
     // A new matrix from the text constructor, or null with the failure kept.
-    PluginObject* matrixFromText(int64_t rows, int64_t columns, std::string_view text);
+    PluginObject* MatrixFromText(int64_t rows, int64_t columns, std::string_view text);
     // Str of the matrix, or an empty text with the failure kept.
-    std::string str(PluginObject* matrix);
+    std::string Str(PluginObject* matrix);
 
     // The failure that the library left pending, if any; clears it.
-    std::optional<Failure> takeFailure();
+    std::optional<Failure> TakeFailure();
     // Failures raised while another one was still pending: the library must
     // return at once after raising one.
-    int failuresOverwritten() const { return failuresOverwritten_; }
+    int FailuresOverwritten() const { return failuresOverwritten; }
 
     // Makes the next NewObject fail, as a host out of memory would.
-    void failNextNewObject() { failNextNewObject_ = true; }
+    void FailNextNewObject() { failNextNewObject = true; }
 
-    int objectsMade() const { return objectsMade_; }
-    int objectsExited() const { return objectsExited_; }
-    int liveObjects() const { return liveObjects_; }
-    int liveTexts() const { return liveTexts_; }
+    int ObjectsMade() const { return objectsMade; }
+    int ObjectsExited() const { return objectsExited; }
+    int LiveObjects() const { return liveObjects; }
+    int LiveTexts() const { return liveTexts; }
 
 private:
-    static void raiseException(const char* className, const char* message);
-    static PluginText* newTextService(const char* utf8, size_t length);
-    static const char* textData(const PluginText* text, size_t* length);
-    static void releaseText(PluginText* text);
-    static PluginObject* newObject(const char* className);
-    static void releaseObject(PluginObject* object);
-    static void* objectData(const PluginObject* object);
-    static void setObjectData(PluginObject* object, void* data);
+    static void RaiseException(const char* className, const char* message);
+    static PluginText* NewTextService(const char* utf8, size_t length);
+    static const char* TextData(const PluginText* text, size_t* length);
+    static void ReleaseText(PluginText* text);
+    static PluginObject* NewObject(const char* className);
+    static void ReleaseObject(PluginObject* object);
+    static void* ObjectData(const PluginObject* object);
+    static void SetObjectData(PluginObject* object, void* data);
 
-    static PluginTestHost* current_;
+    static PluginTestHost* current;
 
-    PluginHostServices services_{};
-    PluginLookupFunction lookup_ = nullptr;
-    std::optional<Failure> pending_;
-    int failuresOverwritten_ = 0;
-    bool failNextNewObject_ = false;
-    int objectsMade_ = 0;
-    int objectsExited_ = 0;
-    int liveObjects_ = 0;
-    int liveTexts_ = 0;
+    PluginHostServices services{};
+    PluginLookupFunction lookup = nullptr;
+    std::optional<Failure> pending;
+    int failuresOverwritten = 0;
+    bool failNextNewObject = false;
+    int objectsMade = 0;
+    int objectsExited = 0;
+    int liveObjects = 0;
+    int liveTexts = 0;
 };

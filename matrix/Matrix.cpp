@@ -335,7 +335,7 @@ int64_t NumColumns(const std::shared_ptr<Matrix>& theMatrix) {
 
 std::vector<RuntimeClass> MatrixLibraryClasses() {
     return {
-        {"Matrix",
+        {kMatrixClass,
          [] { RuntimeRegisterPluginEntries(gMatrixPluginEntries, kRecordCount); },
          {},
          [] { return std::shared_ptr<PluginInstance>(Matrix::New()); }},

@@ -42,7 +42,7 @@ MatrixData& DataOf(const PluginObject* object) {
 }
 
 PluginObject* NewMatrix(MatrixData&& matrix) {
-    PluginObject* object = host.NewObject("Matrix");
+    PluginObject* object = host.NewObject(kMatrixClass);
     if (object == nullptr) {
         return nullptr; // the host has left its failure pending
     }

@@ -1,10 +1,14 @@
 /* The names that the program and the matrix library must spell alike: the
- * signature text of each operation, by which the program's loader asks the
- * library for its entry point, and the failure kinds, by whose class names the
- * library raises its failures through the host. Both sides take them from here,
- * so that a misspelt name fails to compile rather than at run time. */
+ * class of the library's objects; the signature text of each operation, by
+ * which the program's loader asks the library for its entry point; and the
+ * failure kinds, by whose class names the library raises its failures through
+ * the host. Both sides take them from here, so that a misspelt name fails to
+ * compile rather than at run time. */
 #ifndef QUILLET_MATRIX_PLUGIN_NAMES_H
 #define QUILLET_MATRIX_PLUGIN_NAMES_H
+
+/* The library asks the host for new objects of this class. */
+static const char kMatrixClass[] = "Matrix";
 
 static const char kSignatureNumRowsOf[] = "NumRows(theMatrix As Matrix) As Integer";
 static const char kSignatureNumColumnsOf[] = "NumColumns(theMatrix As Matrix) As Integer";

@@ -32,7 +32,7 @@ PluginTestHost::~PluginTestHost() {
 }
 
 PluginObject* PluginTestHost::NewMatrix() {
-    return services.NewObject("Matrix");
+    return services.NewObject(kMatrixClass);
 }
 
 void PluginTestHost::Release(PluginObject* object) {
@@ -104,7 +104,7 @@ void PluginTestHost::ReleaseText(PluginText* text) {
 
 PluginObject* PluginTestHost::NewObject(const char* className) {
     PluginTestHost& host = *current;
-    if (std::strcmp(className, "Matrix") != 0 || host.failNextNewObject) {
+    if (std::strcmp(className, kMatrixClass) != 0 || host.failNextNewObject) {
         host.failNextNewObject = false;
         RaiseException("RuntimeException", "the test host cannot make this object");
         return nullptr;

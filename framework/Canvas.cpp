@@ -21,7 +21,8 @@ protected:
     }
 
     // A press that the canvas leaves goes on to its window: with no MouseDown
-    // bound, or one that answers False. A MouseDown that fails ends it.
+    // bound, or one that answers False. A MouseDown that fails ends it, as a
+    // failing menu handler ends its item's offer.
     void mousePressEvent(QMouseEvent* event) override {
         if (!canvas->MouseDown) {
             event->ignore();

@@ -19,7 +19,6 @@ public:
 
     bool Visible() const;
     void SetVisible(bool visible);
-    // Gives the control the keyboard focus.
     void SetFocus();
 
     // The Qt widget, for the framework and for tests.

@@ -10,47 +10,47 @@ namespace {
 // then kept for the rest of the run.
 std::shared_ptr<class Menu> sharedMenu;
 
-enum class ItemClass { Plain, Quit };
-
 // One item of the menu bar, in the order of creation. A null parent puts the
-// item on the bar itself; a null shortcut leaves the shortcut unset.
+// item on the bar itself; the role gives the item the framework's own action;
+// a null shortcut leaves the shortcut unset.
 struct ItemRow {
     const char* name;
     const char* parent;
     const char* text;
-    ItemClass itemClass;
+    MenuRole role;
     bool autoEnabled;
     const char* shortcut;
 };
 
 constexpr ItemRow kUntitledMenu[] = {
-    {"UntitledMenu3", nullptr, "", ItemClass::Plain, false, ""},
+    {"UntitledMenu3", nullptr, "", MenuRole::None, false, ""},
 };
 
 constexpr ItemRow kFileMenu[] = {
-    {"FileMenu", nullptr, "File", ItemClass::Plain, false, ""},
-    {"CloseMenuItem", "FileMenu", "Close", ItemClass::Plain, true, ""},
-    {"FileQuit", "FileMenu", "Quit", ItemClass::Quit, true, "Cmd+Q"},
+    {"FileMenu", nullptr, "File", MenuRole::None, false, ""},
+    {"CloseMenuItem", "FileMenu", "Close", MenuRole::Close, true, ""},
+    {"FileQuit", "FileMenu", "Quit", MenuRole::Quit, true, "Cmd+Q"},
 };
 
 constexpr ItemRow kEditMenu[] = {
-    {"EditMenu", nullptr, "Edit", ItemClass::Plain, false, ""},
-    {"EditUndo", "EditMenu", "Undo", ItemClass::Plain, false, "Cmd+Z"},
-    {"UntitledMenu1", "EditMenu", "-", ItemClass::Plain, false, nullptr},
-    {"EditCut", "EditMenu", "Cut", ItemClass::Plain, false, "Cmd+X"},
-    {"EditCopy", "EditMenu", "Copy", ItemClass::Plain, false, "Cmd+C"},
-    {"EditPaste", "EditMenu", "Paste", ItemClass::Plain, false, "Cmd+V"},
+    {"EditMenu", nullptr, "Edit", MenuRole::None, false, ""},
+    {"EditUndo", "EditMenu", "Undo", MenuRole::Undo, false, "Cmd+Z"},
+    {"UntitledMenu1", "EditMenu", "-", MenuRole::None, false, nullptr},
+    {"EditCut", "EditMenu", "Cut", MenuRole::Cut, false, "Cmd+X"},
+    {"EditCopy", "EditMenu", "Copy", MenuRole::Copy, false, "Cmd+C"},
+    {"EditPaste", "EditMenu", "Paste", MenuRole::Paste, false, "Cmd+V"},
 };
 
 constexpr ItemRow kWindowMenu[] = {
-    {"WindowMenu", nullptr, "Window", ItemClass::Plain, false, ""},
-    {"ControlMenuItem", "WindowMenu", "Control", ItemClass::Plain, false, ""},
-    {"AboutMenuItem", "WindowMenu", "About Quillet", ItemClass::Plain, false, ""},
-    {"DescriptionMenuItem", "WindowMenu", "Description", ItemClass::Plain, false, ""},
+    {"WindowMenu", nullptr, "Window", MenuRole::None, false, ""},
+    {"ControlMenuItem", "WindowMenu", "Control", MenuRole::None, false, ""},
+    {"AboutMenuItem", "WindowMenu", "About Quillet", MenuRole::None, false, ""},
+    {"DescriptionMenuItem", "WindowMenu", "Description", MenuRole::None, false, ""},
 };
 
-std::shared_ptr<MenuItem> NewItem(ItemClass itemClass) {
-    if (itemClass == ItemClass::Quit) {
+// The Quit item is of the class that the framework registers for it.
+std::shared_ptr<MenuItem> NewItem(MenuRole role) {
+    if (role == MenuRole::Quit) {
         return std::make_shared<QuitMenuItem>();
     }
     return std::make_shared<MenuItem>();
@@ -60,9 +60,10 @@ std::shared_ptr<MenuItem> NewItem(ItemClass itemClass) {
 // is found afresh among the bar's menus.
 void AddItems(MenuBar& bar, std::span<const ItemRow> rows) {
     for (const ItemRow& row : rows) {
-        std::shared_ptr<MenuItem> item = NewItem(row.itemClass);
+        std::shared_ptr<MenuItem> item = NewItem(row.role);
         item->Constructor();
         item->Name = row.name;
+        item->Role = row.role;
         item->AutoEnabled = row.autoEnabled;
         item->Value = row.text;
         item->Visible = true;

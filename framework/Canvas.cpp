@@ -1,7 +1,7 @@
 #include "framework/Canvas.h"
 
+#include "PictureImpl.h"
 #include "WidgetSupport.h"
-#include "framework/Picture.h"
 #include "framework/Runtime.h"
 
 #include <QMouseEvent>
@@ -16,11 +16,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         if (std::shared_ptr<Picture> picture = canvas->Backdrop()) {
-            QPainter(this).drawPixmap(0, 0, picture->Pixmap());
+            QPainter(this).drawPixmap(0, 0, picture->Pixels().pixmap);
         }
     }
 
-    // A canvas that binds no MouseDown leaves the press to its window.
+    // A press that the canvas leaves goes on to its window: with no MouseDown
+    // bound, or one that answers False. A MouseDown that fails ends it, as a
+    // failing menu handler ends its item's offer.
     void mousePressEvent(QMouseEvent* event) override {
         if (!canvas->MouseDown) {
             event->ignore();
@@ -28,9 +30,11 @@ protected:
         }
         const QPoint position = event->position().toPoint();
         Canvas& target = *canvas;
-        RuntimeDispatch(
-            [&target, position] { target.MouseDown(target, position.x(), position.y()); });
-        event->accept();
+        bool handled = true;
+        RuntimeDispatch([&target, position, &handled] {
+            handled = target.MouseDown(target, position.x(), position.y());
+        });
+        event->setAccepted(handled);
     }
 
 private:

@@ -12,8 +12,8 @@ public:
     void SetBackdrop(std::shared_ptr<Picture> picture);
 
     // Raised by a press on the control, with the press position in the
-    // control's coordinates; True: handled. A canvas that binds none leaves
-    // its presses to the window's MouseDown.
+    // control's coordinates. True: handled, the press ends there. False, or
+    // none bound: the press goes on to the window's MouseDown.
     std::function<bool(Canvas&, int64_t x, int64_t y)> MouseDown;
 
 protected:

@@ -14,24 +14,20 @@ Control::~Control() = default;
 
 void Control::SetProperties(const PropertyTable& properties) {
     CheckMainThread();
-    for (const auto& [name, value] : properties) {
-        bool known = false;
-        try {
-            known = SetProperty(name, value);
-        } catch (const RuntimeException& error) {
-            throw RuntimeException("The control " + Name + ", property " + name + ": " +
-                                   error.Message);
-        }
-        if (!known) {
-            throw RuntimeException("The control " + Name + " has no property " + name);
-        }
-    }
+    ApplyProperties("The control " + Name, properties,
+                    [this](const String& name, const PropertyValue& value) {
+                        return SetProperty(name, value);
+                    });
 }
 
 bool Control::SetProperty(const String& name, const PropertyValue& value) {
     if (name == "Name") {
-        Name = TextValue(value);
+        SetName(TextValue(value));
         return true;
     }
     return false;
+}
+
+void Control::SetName(const String& name) {
+    Name = name;
 }

@@ -34,6 +34,8 @@ public:
 protected:
     // Applies one property; false when the control has no such property.
     virtual bool SetProperty(const String& name, const PropertyValue& value);
+    // Names the control, at the window's registration or by the Name property.
+    virtual void SetName(const String& name);
 
 private:
     friend class Window;

@@ -10,19 +10,20 @@
 
 namespace {
 
-bool IsEditingItem(const String& name) {
-    return name == "EditUndo" || name == "EditCut" || name == "EditCopy" || name == "EditPaste";
+bool IsEditing(MenuRole role) {
+    return role == MenuRole::Undo || role == MenuRole::Cut || role == MenuRole::Copy ||
+           role == MenuRole::Paste;
 }
 
 // Undo, Cut, Copy or Paste in an editor; a read-only one only copies.
-template <typename Editor> void Edit(Editor& editor, const String& itemName) {
-    if (itemName == "EditCopy") {
+template <typename Editor> void Edit(Editor& editor, MenuRole role) {
+    if (role == MenuRole::Copy) {
         editor.copy();
     } else if (editor.isReadOnly()) {
         return;
-    } else if (itemName == "EditUndo") {
+    } else if (role == MenuRole::Undo) {
         editor.undo();
-    } else if (itemName == "EditCut") {
+    } else if (role == MenuRole::Cut) {
         editor.cut();
     } else {
         editor.paste();
@@ -31,15 +32,15 @@ template <typename Editor> void Edit(Editor& editor, const String& itemName) {
 
 // True when the window's focused control is a text control, which has then
 // done the editing itself.
-bool FocusedTextEdits(Window& window, const String& itemName) {
+bool FocusedTextEdits(Window& window, MenuRole role) {
     QWidget* frame = window.Widget();
     QWidget* focus = frame ? frame->focusWidget() : nullptr;
     if (auto* field = qobject_cast<QLineEdit*>(focus)) {
-        Edit(*field, itemName);
+        Edit(*field, role);
         return true;
     }
     if (auto* area = qobject_cast<QPlainTextEdit*>(focus)) {
-        Edit(*area, itemName);
+        Edit(*area, role);
         return true;
     }
     return false;
@@ -55,7 +56,7 @@ void ResetMenuItems(MenuItem& root) {
 }
 
 void DispatchMenuItem(Window& front, MenuItem& item) {
-    if (IsEditingItem(item.Name) && FocusedTextEdits(front, item.Name)) {
+    if (IsEditing(item.Role) && FocusedTextEdits(front, item.Role)) {
         return;
     }
     std::shared_ptr<Application> app = GetAppObject();
@@ -74,10 +75,12 @@ void DispatchMenuItem(Window& front, MenuItem& item) {
             return;
         }
     }
-    // Close that nobody serves closes the front window, as its close box does.
     RuntimeDispatch([&front, &item] {
-        if (!item.OwnAction() && item.Name == "CloseMenuItem") {
+        if (item.Role == MenuRole::Close) {
+            // As the window's close box does.
             front.Close();
+        } else if (item.Role == MenuRole::Quit) {
+            Quit(0);
         }
     });
 }

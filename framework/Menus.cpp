@@ -33,8 +33,3 @@ std::shared_ptr<MenuItem> MenuItem::Lookup(const String& name) const {
     }
     return nullptr;
 }
-
-bool QuitMenuItem::OwnAction() {
-    Quit(0);
-    return true;
-}

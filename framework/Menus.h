@@ -7,6 +7,11 @@
 #include <memory>
 #include <vector>
 
+// The action the framework does for an item by itself: Undo, Cut, Copy and
+// Paste edit a focused text control; Close closes the front window and Quit
+// quits, when no handler has served the item.
+enum class MenuRole { None, Undo, Cut, Copy, Paste, Close, Quit };
+
 class MenuItem : public std::enable_shared_from_this<MenuItem> {
 public:
     virtual ~MenuItem() = default;
@@ -22,10 +27,6 @@ public:
     std::shared_ptr<MenuItem> Lookup(const String& name) const;
     const std::vector<std::shared_ptr<MenuItem>>& Children() const { return children; }
 
-    // The item's own action when chosen and no handler has served it; True
-    // when it did something. A plain item has none.
-    virtual bool OwnAction() { return false; }
-
     String Name;
     // The text the user sees; "-" shows a separator line.
     String Value;
@@ -35,6 +36,7 @@ public:
     // "Cmd+" and a key: the platform's command modifier (Ctrl here) with it.
     String Shortcut;
     bool Enabled = true;
+    MenuRole Role = MenuRole::None;
 
 private:
     std::vector<std::shared_ptr<MenuItem>> children;
@@ -42,8 +44,9 @@ private:
 
 class MenuBar : public MenuItem {};
 
-// The Quit item: choosing it quits the application by itself.
+// The class the program gives its Quit item: an item that comes with the Quit
+// role.
 class QuitMenuItem : public MenuItem {
 public:
-    bool OwnAction() override;
+    QuitMenuItem() { Role = MenuRole::Quit; }
 };

@@ -1,9 +1,14 @@
 #include "framework/Picture.h"
 
+#include "PictureImpl.h"
 #include "framework/Runtime.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
+
+Picture::Picture(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
+
+Picture::~Picture() = default;
 
 std::shared_ptr<Picture> Picture::OpenFromApp(const String& fileName) {
     CheckMainThread();
@@ -17,10 +22,18 @@ std::shared_ptr<Picture> Picture::OpenFromApp(const String& fileName) {
     const QFileInfo file(":/" + QString::fromStdString(fileName));
     const QFileInfo doubled(file.path() + '/' + file.completeBaseName() + "@2x." + file.suffix());
     const bool sharper = qGuiApp->devicePixelRatio() > 1 && doubled.exists();
-    QPixmap pixmap;
-    if (!pixmap.load(sharper ? doubled.filePath() : file.filePath())) {
+    auto pixels = std::make_unique<Impl>();
+    if (!pixels->pixmap.load(sharper ? doubled.filePath() : file.filePath())) {
         return nullptr;
     }
-    pixmap.setDevicePixelRatio(sharper ? 2 : 1);
-    return std::make_shared<Picture>(std::move(pixmap));
+    pixels->pixmap.setDevicePixelRatio(sharper ? 2 : 1);
+    return std::make_shared<Picture>(std::move(pixels));
+}
+
+int64_t Picture::Width() const {
+    return impl->pixmap.deviceIndependentSize().toSize().width();
+}
+
+int64_t Picture::Height() const {
+    return impl->pixmap.deviceIndependentSize().toSize().height();
 }

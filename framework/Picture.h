@@ -3,14 +3,18 @@
 
 #include "framework/Text.h"
 
-#include <QPixmap>
-
 #include <cstdint>
 #include <memory>
 
 class Picture {
 public:
-    explicit Picture(QPixmap pixmap) : pixmap(std::move(pixmap)) {}
+    // The pixels, which only the framework sees (private/PictureImpl.h).
+    struct Impl;
+
+    explicit Picture(std::unique_ptr<Impl> impl);
+    ~Picture();
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
 
     // The picture of that file name among the program's resources, or null
     // when there is none or it cannot be read. On a display of more than one
@@ -18,10 +22,11 @@ public:
     static std::shared_ptr<Picture> OpenFromApp(const String& fileName);
 
     // The size in points, whatever the pixels per point.
-    int64_t Width() const { return pixmap.deviceIndependentSize().toSize().width(); }
-    int64_t Height() const { return pixmap.deviceIndependentSize().toSize().height(); }
-    const QPixmap& Pixmap() const { return pixmap; }
+    int64_t Width() const;
+    int64_t Height() const;
+
+    const Impl& Pixels() const { return *impl; }
 
 private:
-    QPixmap pixmap;
+    std::unique_ptr<Impl> impl;
 };

@@ -97,6 +97,13 @@ QWidget* RectControl::Widget() const {
     return impl->widget;
 }
 
+void RectControl::SetName(const String& name) {
+    Control::SetName(name);
+    if (impl->widget) {
+        impl->widget->setObjectName(ToQt(name));
+    }
+}
+
 int64_t RectControl::TabIndex() const {
     return impl->tabIndex;
 }
@@ -131,10 +138,7 @@ bool RectControl::SetProperty(const String& name, const PropertyValue& value) {
     if (!widget) {
         throw NilObjectException("the control's window is gone");
     }
-    if (name == "Name") {
-        Control::SetProperty(name, value);
-        widget->setObjectName(ToQt(Name));
-    } else if (name == "Left") {
+    if (name == "Left") {
         impl->rect.moveLeft(static_cast<int>(IntValue(value)));
     } else if (name == "Top") {
         impl->rect.moveTop(static_cast<int>(IntValue(value)));

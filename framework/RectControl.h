@@ -19,7 +19,6 @@ public:
 
     bool Visible() const;
     void SetVisible(bool visible);
-    // Gives the control the keyboard focus.
     void SetFocus();
 
     // The Qt widget, for the framework and for tests.
@@ -27,6 +26,8 @@ public:
 
 protected:
     bool SetProperty(const String& name, const PropertyValue& value) override;
+    // The widget is found under the control's name too.
+    void SetName(const String& name) override;
     // The font properties of the controls that show text; false for any other
     // name.
     bool SetTextStyle(const String& name, const PropertyValue& value);

@@ -128,6 +128,21 @@ QColor ColorValue(const PropertyValue& value) {
     return QColor::fromRgb(static_cast<QRgb>(IntValue(value) & 0xFFFFFF));
 }
 
+void ApplyProperties(const String& owner, const PropertyTable& properties,
+                     const std::function<bool(const String&, const PropertyValue&)>& apply) {
+    for (const auto& [name, value] : properties) {
+        bool known = false;
+        try {
+            known = apply(name, value);
+        } catch (const RuntimeException& error) {
+            throw RuntimeException(owner + ", property " + name + ": " + error.Message);
+        }
+        if (!known) {
+            throw RuntimeException(owner + " has no property " + name);
+        }
+    }
+}
+
 bool IsOneOf(const String& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
 }

@@ -148,10 +148,7 @@ void Window::AddControl(const String& name, std::shared_ptr<Control> control) {
         throw RuntimeException("The window " + fullName + " has a control named " + name +
                                " already");
     }
-    control->Name = name;
-    if (auto* rect = dynamic_cast<RectControl*>(control.get()); rect && rect->Widget()) {
-        rect->Widget()->setObjectName(ToQt(name));
-    }
+    control->SetName(name);
     controls[name] = control;
     impl->order.push_back(std::move(control));
 }
@@ -176,18 +173,10 @@ void Window::SetProperties(const PropertyTable& properties) {
     if (!impl->frame) {
         throw RuntimeException("The window " + fullName + " is closed");
     }
-    for (const auto& [name, value] : properties) {
-        bool known = false;
-        try {
-            known = impl->SetProperty(name, value);
-        } catch (const RuntimeException& error) {
-            throw RuntimeException("The window " + fullName + ", property " + name + ": " +
-                                   error.Message);
-        }
-        if (!known) {
-            throw RuntimeException("The window " + fullName + " has no property " + name);
-        }
-    }
+    ApplyProperties("The window " + fullName, properties,
+                    [this](const String& name, const PropertyValue& value) {
+                        return impl->SetProperty(name, value);
+                    });
 }
 
 bool Window::Event_KeyDown(const String&) {

@@ -17,7 +17,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -40,12 +39,20 @@ QString WithAccessKey(const QString& text, qsizetype key) {
     return shown;
 }
 
-// The letter that Linux desktops underline in the editing items, or none.
-QChar UsualAccessKey(const String& itemName) {
-    static const std::map<String, QChar> usual = {
-        {"EditUndo", 'U'}, {"EditCut", 't'}, {"EditCopy", 'C'}, {"EditPaste", 'P'}};
-    const auto found = usual.find(itemName);
-    return found == usual.end() ? QChar() : found->second;
+// The letter that Linux desktops underline in an editing item, or none.
+QChar UsualAccessKey(MenuRole role) {
+    switch (role) {
+    case MenuRole::Undo:
+        return 'U';
+    case MenuRole::Cut:
+        return 't';
+    case MenuRole::Copy:
+        return 'C';
+    case MenuRole::Paste:
+        return 'P';
+    default:
+        return {};
+    }
 }
 
 // The index of the text's first letter or digit that is not taken (in lower
@@ -70,7 +77,7 @@ std::vector<qsizetype> AccessKeys(const std::vector<std::shared_ptr<MenuItem>>& 
     std::vector<qsizetype> keys(items.size(), -1);
     QString taken;
     for (size_t i = 0; i < items.size(); ++i) {
-        const QChar usual = UsualAccessKey(items[i]->Name);
+        const QChar usual = UsualAccessKey(items[i]->Role);
         keys[i] = usual.isNull() ? -1 : ToQt(items[i]->Value).indexOf(usual);
         if (keys[i] >= 0) {
             taken += usual.toLower();

@@ -6,6 +6,7 @@
 #include "common/Pictures.h"
 #include "common/ProgramMenu.h"
 #include "common/VersionData.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/ProgramFixture.h"
 #include "windows/AboutWnd.h"
 
@@ -42,21 +43,16 @@ QImage ExpectedPictures(QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(177, 207, 230));
     QPainter painter(&image);
-    const std::pair<QRect, std::shared_ptr<Picture>> pictures[] = {
-        {QRect(132, 66, 156, 158), QL150()},
-        {QRect(105, 23, 206, 86), quil()},
-        {QRect(95, 196, 216, 67), lett()},
+    const std::pair<QRect, QString> pictures[] = {
+        {QRect(132, 66, 156, 158), ":/QL150.png"},
+        {QRect(105, 23, 206, 86), ":/quil.png"},
+        {QRect(95, 196, 216, 67), ":/lett.png"},
     };
-    for (const auto& [place, picture] : pictures) {
+    for (const auto& [place, file] : pictures) {
         painter.setClipRect(place);
-        painter.drawPixmap(place.topLeft(), picture->Pixmap());
+        painter.drawImage(place.topLeft(), QImage(file));
     }
     return image;
-}
-
-int ChannelDistance(QRgb a, QRgb b) {
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
 }
 
 } // namespace
@@ -100,13 +96,9 @@ private slots:
         const QImage shown = about->ContentArea()->grab().toImage().convertToFormat(
             QImage::Format_ARGB32_Premultiplied);
         const QImage expected = ExpectedPictures(shown.size());
-        int wrong = 0;
-        for (int y = 0; y < 281; ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                wrong += ChannelDistance(shown.pixel(x, y), expected.pixel(x, y)) > 2;
-            }
-        }
-        QCOMPARE(wrong, 0);
+        // Above the notice.
+        const QRect pictures(0, 0, shown.width(), 281);
+        QCOMPARE(DifferingPixels(shown.copy(pictures), expected.copy(pictures)), 0);
         QCOMPARE(about->Canvas1()->Backdrop(), QL150());
         QCOMPARE(about->Canvas3()->Backdrop(), quil());
         QCOMPARE(about->Canvas4()->Backdrop(), lett());

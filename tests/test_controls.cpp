@@ -5,6 +5,7 @@
 #include "framework/Picture.h"
 #include "framework/Runtime.h"
 #include "framework/Window.h"
+#include "tests/support/ImageCompare.h"
 #include "tests/support/ProgramFixture.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -597,34 +599,52 @@ private slots:
         QVERIFY(!area->StyledText().Bold(2));
     }
 
-    void aCanvasPressGoesToItsHandlerOrElseToTheWindow() {
-        std::vector<std::pair<int64_t, int64_t>> helpPresses;
-        auto window = OpenForm([&helpPresses](FormWindow& form) {
+    // A press on a canvas goes to its MouseDown, in the canvas's coordinates.
+    // True ends it there; False, or no MouseDown at all, passes it on to the
+    // window's, in the window's coordinates.
+    void aCanvasPressGoesToItsHandlerThenToTheWindow_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("canvasSees");
+        QTest::addColumn<bool>("windowSees");
+        // -1: no MouseDown; 0: answers False; 1: answers True.
+        QTest::newRow("True: handled") << 1 << true << false;
+        QTest::newRow("False: on to the window") << 0 << true << true;
+        QTest::newRow("none bound: the window") << -1 << false << true;
+    }
+
+    void aCanvasPressGoesToItsHandlerThenToTheWindow() {
+        QFETCH(int, answer);
+        QFETCH(bool, canvasSees);
+        QFETCH(bool, windowSees);
+        using Presses = std::vector<std::pair<int64_t, int64_t>>;
+        Presses canvasPresses;
+        auto window = OpenForm([&canvasPresses, answer](FormWindow& form) {
             auto help = form.Add<Canvas>("Help", At(50, 60, 48, 48));
-            help->MouseDown = [&helpPresses](Canvas&, int64_t x, int64_t y) {
-                helpPresses.emplace_back(x, y);
-                return false;
-            };
-            form.Add<Canvas>("Logo", At(200, 10, 100, 100));
+            if (answer >= 0) {
+                help->MouseDown = [&canvasPresses, answer](Canvas&, int64_t x, int64_t y) {
+                    canvasPresses.emplace_back(x, y);
+                    return answer == 1;
+                };
+            }
         });
-        QWidget* area = window->ContentArea();
-        QTest::mouseClick(area->findChild<QWidget*>("Help"), Qt::LeftButton, {}, QPoint(5, 7));
-        QTest::mouseClick(area->findChild<QWidget*>("Logo"), Qt::LeftButton, {}, QPoint(5, 7));
-        QCOMPARE(helpPresses, (std::vector<std::pair<int64_t, int64_t>>{{5, 7}}));
-        QCOMPARE(window->presses, (std::vector<std::pair<int64_t, int64_t>>{{205, 17}}));
+        QTest::mouseClick(window->ContentArea()->findChild<QWidget*>("Help"), Qt::LeftButton, {},
+                          QPoint(5, 7));
+        QCOMPARE(canvasPresses, (canvasSees ? Presses{{5, 7}} : Presses{}));
+        QCOMPARE(window->presses, (windowSees ? Presses{{55, 67}} : Presses{}));
     }
 
     void aCanvasDrawsItsBackdropAtItsTopLeftUnscaled() {
-        QPixmap square(10, 10);
-        square.fill(Qt::red);
-        auto window = OpenForm([&square](FormWindow& form) {
-            auto canvas = form.Add<Canvas>("Picture", At(20, 20, 30, 30));
-            canvas->SetBackdrop(std::make_shared<Picture>(square));
+        auto window = OpenForm([](FormWindow& form) {
+            auto canvas = form.Add<Canvas>("Picture", At(20, 20, 60, 60));
+            canvas->SetBackdrop(Picture::OpenFromApp("Q.png"));
         });
         QVERIFY(QTest::qWaitForWindowExposed(window->Widget()));
-        const QImage shot = window->ContentArea()->grab().toImage();
-        QCOMPARE(shot.pixelColor(25, 25), QColor(Qt::red));
-        QVERIFY(shot.pixelColor(35, 35) != QColor(Qt::red));
+        const QImage shown = window->ContentArea()->grab().toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+        QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(shown.pixel(0, 0));
+        QPainter(&expected).drawImage(20, 20, QImage(":/Q.png"));
+        QCOMPARE(DifferingPixels(shown, expected), 0);
     }
 
     void lockedEdgesFollowTheWindowAsItResizes_data() {

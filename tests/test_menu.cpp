@@ -14,6 +14,8 @@
 #include <map>
 #include <thread>
 
+Q_DECLARE_METATYPE(MenuRole)
+
 namespace {
 
 // A window of the program with nothing but the shared menu bar.
@@ -109,44 +111,44 @@ private slots:
     void findsEachItemByName_data() {
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("quits");
+        QTest::addColumn<MenuRole>("role");
         QTest::addColumn<bool>("autoEnabled");
         QTest::addColumn<QString>("shortcut");
-        // name, parent (empty: the bar), text, class, AutoEnabled, shortcut
+        // name, parent (empty: the bar), text, role, AutoEnabled, shortcut
         QTest::newRow("UntitledMenu3") << ""
-                                       << "" << false << false << "";
+                                       << "" << MenuRole::None << false << "";
         QTest::newRow("FileMenu") << ""
-                                  << "File" << false << false << "";
+                                  << "File" << MenuRole::None << false << "";
         QTest::newRow("CloseMenuItem") << "FileMenu"
-                                       << "Close" << false << true << "";
+                                       << "Close" << MenuRole::Close << true << "";
         QTest::newRow("FileQuit") << "FileMenu"
-                                  << "Quit" << true << true << "Cmd+Q";
+                                  << "Quit" << MenuRole::Quit << true << "Cmd+Q";
         QTest::newRow("EditMenu") << ""
-                                  << "Edit" << false << false << "";
+                                  << "Edit" << MenuRole::None << false << "";
         QTest::newRow("EditUndo") << "EditMenu"
-                                  << "Undo" << false << false << "Cmd+Z";
+                                  << "Undo" << MenuRole::Undo << false << "Cmd+Z";
         QTest::newRow("UntitledMenu1") << "EditMenu"
-                                       << "-" << false << false << "";
+                                       << "-" << MenuRole::None << false << "";
         QTest::newRow("EditCut") << "EditMenu"
-                                 << "Cut" << false << false << "Cmd+X";
+                                 << "Cut" << MenuRole::Cut << false << "Cmd+X";
         QTest::newRow("EditCopy") << "EditMenu"
-                                  << "Copy" << false << false << "Cmd+C";
+                                  << "Copy" << MenuRole::Copy << false << "Cmd+C";
         QTest::newRow("EditPaste") << "EditMenu"
-                                   << "Paste" << false << false << "Cmd+V";
+                                   << "Paste" << MenuRole::Paste << false << "Cmd+V";
         QTest::newRow("WindowMenu") << ""
-                                    << "Window" << false << false << "";
+                                    << "Window" << MenuRole::None << false << "";
         QTest::newRow("ControlMenuItem") << "WindowMenu"
-                                         << "Control" << false << false << "";
+                                         << "Control" << MenuRole::None << false << "";
         QTest::newRow("AboutMenuItem") << "WindowMenu"
-                                       << "About Quillet" << false << false << "";
+                                       << "About Quillet" << MenuRole::None << false << "";
         QTest::newRow("DescriptionMenuItem") << "WindowMenu"
-                                             << "Description" << false << false << "";
+                                             << "Description" << MenuRole::None << false << "";
     }
 
     void findsEachItemByName() {
         QFETCH(QString, parent);
         QFETCH(QString, text);
-        QFETCH(bool, quits);
+        QFETCH(MenuRole, role);
         QFETCH(bool, autoEnabled);
         QFETCH(QString, shortcut);
         const String name = QTest::currentDataTag();
@@ -156,7 +158,8 @@ private slots:
         QCOMPARE(item->Name, name);
         QCOMPARE(CountNamed(*window->MenuBar(), name), 1);
         QCOMPARE(QString::fromStdString(item->Value), text);
-        QCOMPARE(bool(std::dynamic_pointer_cast<QuitMenuItem>(item)), quits);
+        QVERIFY(item->Role == role);
+        QCOMPARE(bool(std::dynamic_pointer_cast<QuitMenuItem>(item)), role == MenuRole::Quit);
         QCOMPARE(item->AutoEnabled, autoEnabled);
         QVERIFY(item->Visible);
         QCOMPARE(QString::fromStdString(item->Shortcut), shortcut);

@@ -25,8 +25,12 @@ Q_DECLARE_METATYPE(std::vector<String>)
 namespace {
 
 void Add(MenuItem& parent, std::shared_ptr<MenuItem> item, const String& name, const String& text,
-         bool autoEnabled, const String& shortcut = {}) {
+         bool autoEnabled, const String& shortcut = {}, MenuRole role = MenuRole::None) {
     item->Name = name;
+    // A QuitMenuItem comes with its role.
+    if (role != MenuRole::None) {
+        item->Role = role;
+    }
     item->Value = text;
     item->AutoEnabled = autoEnabled;
     item->Shortcut = shortcut;
@@ -40,16 +44,17 @@ std::shared_ptr<MenuBar> NewMenuBar() {
     auto bar = std::make_shared<MenuBar>();
     Add(*bar, std::make_shared<MenuItem>(), "Untitled", "", false);
     Add(*bar, std::make_shared<MenuItem>(), "FileMenu", "File", false);
-    Add(*bar->Child("FileMenu"), std::make_shared<MenuItem>(), "CloseMenuItem", "Close", true);
+    Add(*bar->Child("FileMenu"), std::make_shared<MenuItem>(), "CloseMenuItem", "Close", true, {},
+        MenuRole::Close);
     Add(*bar->Child("FileMenu"), std::make_shared<QuitMenuItem>(), "FileQuit", "Quit", true,
         "Cmd+Q");
     Add(*bar, std::make_shared<MenuItem>(), "EditMenu", "Edit", false);
     auto edit = bar->Child("EditMenu");
-    Add(*edit, std::make_shared<MenuItem>(), "EditUndo", "Undo", false, "Cmd+Z");
+    Add(*edit, std::make_shared<MenuItem>(), "EditUndo", "Undo", false, "Cmd+Z", MenuRole::Undo);
     Add(*edit, std::make_shared<MenuItem>(), "Separator", "-", false);
-    Add(*edit, std::make_shared<MenuItem>(), "EditCut", "Cut", false, "Cmd+X");
-    Add(*edit, std::make_shared<MenuItem>(), "EditCopy", "Copy", false, "Cmd+C");
-    Add(*edit, std::make_shared<MenuItem>(), "EditPaste", "Paste", false, "Cmd+V");
+    Add(*edit, std::make_shared<MenuItem>(), "EditCut", "Cut", false, "Cmd+X", MenuRole::Cut);
+    Add(*edit, std::make_shared<MenuItem>(), "EditCopy", "Copy", false, "Cmd+C", MenuRole::Copy);
+    Add(*edit, std::make_shared<MenuItem>(), "EditPaste", "Paste", false, "Cmd+V", MenuRole::Paste);
     Add(*bar, std::make_shared<MenuItem>(), "WindowMenu", "Window", false);
     Add(*bar->Child("WindowMenu"), std::make_shared<MenuItem>(), "OtherMenuItem", "Other", false);
     return bar;
@@ -185,6 +190,7 @@ private slots:
         QCOMPARE(bar->Lookup("EditCopy")->Value, String("Copy"));
         QCOMPARE(bar->Lookup("EditMenu"), bar->Child("EditMenu"));
         QVERIFY(std::dynamic_pointer_cast<QuitMenuItem>(bar->Lookup("FileQuit")));
+        QVERIFY(bar->Lookup("FileQuit")->Role == MenuRole::Quit);
         QVERIFY(!bar->Lookup("Nothing"));
         QVERIFY_THROWS_EXCEPTION(NilObjectException, bar->AddMenu(nullptr));
     }
@@ -391,15 +397,16 @@ private slots:
     void accessKeysAreUniqueWithinEachMenu_data() {
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QStringList>("shown");
-        // "Name=Text" gives an item its name; plain items are named after
-        // their place.
+        // "Role=Text" gives an item an editing role.
         QTest::newRow("first letters")
             << QStringList{"Close", "Quit"} << QStringList{"&Close", "&Quit"};
         QTest::newRow("the editing items")
-            << QStringList{"EditUndo=Undo", "EditCut=Cut", "EditCopy=Copy", "EditPaste=Paste"}
+            << QStringList{"Undo=Undo", "Cut=Cut", "Copy=Copy", "Paste=Paste"}
             << QStringList{"&Undo", "Cu&t", "&Copy", "&Paste"};
         QTest::newRow("a usual letter is kept for its item")
-            << QStringList{"Tools", "EditCut=Cut"} << QStringList{"T&ools", "Cu&t"};
+            << QStringList{"Tools", "Cut=Cut"} << QStringList{"T&ools", "Cu&t"};
+        QTest::newRow("by the role, not the text")
+            << QStringList{"Cut", "Copy"} << QStringList{"&Cut", "C&opy"};
         QTest::newRow("a taken first letter") << QStringList{"Open", "Open Recent", "Oslo"}
                                               << QStringList{"&Open", "Open &Recent", "O&slo"};
         QTest::newRow("an ampersand") << QStringList{"R&D", "Run"} << QStringList{"&R&&D", "R&un"};
@@ -412,12 +419,15 @@ private slots:
         QFETCH(QStringList, shown);
         auto bar = std::make_shared<MenuBar>();
         Add(*bar, std::make_shared<MenuItem>(), "TheMenu", "Menu", false);
+        const std::map<QString, MenuRole> roles = {{"Undo", MenuRole::Undo},
+                                                   {"Cut", MenuRole::Cut},
+                                                   {"Copy", MenuRole::Copy},
+                                                   {"Paste", MenuRole::Paste}};
         for (int i = 0; i < items.size(); ++i) {
-            const QStringList nameAndText = items[i].split('=');
-            const String name =
-                nameAndText.size() == 2 ? nameAndText[0].toStdString() : "Item" + std::to_string(i);
-            Add(*bar->Child("TheMenu"), std::make_shared<MenuItem>(), name,
-                nameAndText.back().toStdString(), true);
+            const QStringList roleAndText = items[i].split('=');
+            Add(*bar->Child("TheMenu"), std::make_shared<MenuItem>(), "Item" + std::to_string(i),
+                roleAndText.back().toStdString(), true, {},
+                roleAndText.size() == 2 ? roles.at(roleAndText[0]) : MenuRole::None);
         }
         auto window = Open(bar);
         QStringList texts;

@@ -5,10 +5,15 @@
 // and at two pixels per point.
 #include "common/Pictures.h"
 
+#include "framework/Canvas.h"
 #include "framework/Runtime.h"
+#include "framework/Window.h"
+#include "tests/support/ImageCompare.h"
+#include "tests/support/ProgramFixture.h"
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cstdlib>
@@ -59,6 +64,40 @@ bool ClearAtItsEdges(const QImage& image) {
     return true;
 }
 
+// A window with nothing but a canvas that shows the picture.
+class PictureWindow : public Window {
+public:
+    explicit PictureWindow(std::shared_ptr<Picture> picture)
+        : Window("PictureWnd.PictureWnd"), picture(std::move(picture)) {}
+
+    void Layout() override {
+        SetProperties({{"Width", picture->Width()},
+                       {"Height", picture->Height()},
+                       {"MenuBarVisible", false},
+                       {"Visible", false}});
+    }
+    void CreateControls() override {
+        canvas = New<Canvas>();
+        AddControl("Canvas", canvas);
+        canvas->SetProperties(
+            {{"Left", 0}, {"Top", 0}, {"Width", picture->Width()}, {"Height", picture->Height()}});
+        canvas->SetBackdrop(picture);
+    }
+
+    std::shared_ptr<Picture> picture;
+    std::shared_ptr<Canvas> canvas;
+};
+
+// The picture as a canvas shows it, in the display's pixels.
+QImage Shown(const std::shared_ptr<Picture>& picture) {
+    auto window = std::make_shared<PictureWindow>(picture);
+    window->Constructor();
+    const QImage shown = window->canvas->Widget()->grab().toImage().convertToFormat(
+        QImage::Format_ARGB32_Premultiplied);
+    window->Close();
+    return shown;
+}
+
 const char* const kPictureNames[] = {"Q", "QL150", "QL", "by", "quil", "lett"};
 
 } // namespace
@@ -78,6 +117,8 @@ class PicturesTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { StartRuntime(); }
+
     // Runs first: quil must not have been loaded yet in this process.
     void aMissingPictureIsTriedAgainAtEveryCall() {
         LoadCounter loads;
@@ -118,9 +159,16 @@ private slots:
         }
         QCOMPARE(loads.count, afterFirst);
         QCOMPARE(QSize(picture->Width(), picture->Height()), size);
-        const qreal ratio = qGuiApp->devicePixelRatio() > 1 ? 2 : 1;
-        QCOMPARE(picture->Pixmap().devicePixelRatio(), ratio);
-        QCOMPARE(picture->Pixmap().size(), size * ratio);
+        // A canvas of its size shows it pixel for pixel: the double-size
+        // version where the display has two pixels per point.
+        const QString file = QString(":/") + QTest::currentDataTag() +
+                             (qGuiApp->devicePixelRatio() > 1 ? "@2x" : "") + ".png";
+        const QImage shown = Shown(picture);
+        QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(shown.devicePixelRatio());
+        expected.fill(shown.pixel(0, 0));
+        QPainter(&expected).drawImage(0, 0, QImage(file));
+        QCOMPARE(DifferingPixels(shown, expected), 0);
     }
 
     void doubleSizeShowsTheSameArtwork_data() {

@@ -72,6 +72,11 @@ String TextValue(const PropertyValue& value);
 // A 0x00RRGGBB colour.
 QColor ColorValue(const PropertyValue& value);
 
+// Applies the properties in turn through apply, which answers false for a
+// name it does not know. Either failure names the owner ("The window X") and
+// the property.
+void ApplyProperties(const String& owner, const PropertyTable& properties,
+                     const std::function<bool(const String&, const PropertyValue&)>& apply);
 // Whether the property's name is one of the names.
 bool IsOneOf(const String& name, std::initializer_list<const char*> names);
 // For a property value the controls accept only at its default.

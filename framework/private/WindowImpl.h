@@ -1,6 +1,6 @@
 // The inner parts of a window: its Qt window (the frame), the area its
 // controls stand on, its menu bar and the state its properties give it. For
-// Window.cpp and WindowFrame.cpp only.
+// Window.cpp and WindowImpl.cpp only.
 #pragma once
 
 #include "framework/Window.h"

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 #include "common/VersionData.h"
+#include "framework/Runtime.h"
 
 int main(int argc, char** argv) {
     RuntimeInit(argc, argv, kPackageInfo);

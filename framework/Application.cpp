@@ -41,8 +41,6 @@ MenuHandler Application::MenuHandlerFor(const String& itemName) const {
     return menuHandlers.For(itemName);
 }
 
-// Qt 6 scales for high-resolution displays by itself; the flag is kept for
-// whoever asks.
 void Application::SetSupportsHiDPI(bool supports) {
     RuntimeTrace("Application.SetSupportsHiDPI");
     RunState<Declared>().supportsHiDPI = supports;

@@ -21,6 +21,8 @@ public:
     // The application-level handler of the item, or an empty function.
     MenuHandler MenuHandlerFor(const String& itemName) const;
 
+    // Qt 6 scales for high-resolution displays by itself; the flag is only
+    // kept, for whoever asks.
     static void SetSupportsHiDPI(bool supports);
     static bool SupportsHiDPI();
 

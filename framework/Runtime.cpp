@@ -40,6 +40,7 @@ namespace {
 struct RuntimeState {
     // The Qt application object, when the runtime made it.
     std::unique_ptr<RuntimeApplication> application;
+    // The program's name, as its windows and messages show it.
     String packageInfo;
     AppFailureHandler appFailureHandler;
     int exitCode = 0;
@@ -47,8 +48,7 @@ struct RuntimeState {
     bool running = false;
     // From RuntimeBeginStartup to RuntimeEndStartup.
     bool startingUp = false;
-    // Start-up failed.
-    bool failed = false;
+    bool startupFailed = false;
 };
 
 RuntimeState& State() {
@@ -111,7 +111,7 @@ void RuntimeDispatch(const std::function<void()>& handler) noexcept {
             WriteError("a failure was raised while handling a failure: " + second.className + ": " +
                        second.message);
             if (State().startingUp) {
-                State().failed = true;
+                State().startupFailed = true;
             }
         }
     }
@@ -139,7 +139,7 @@ void UnhandledException(std::exception_ptr exception) {
     if (state.startingUp) {
         // Nothing is on the screen yet to go back to: start-up has failed.
         WriteError("start-up failed: " + failure.className + ": " + failure.message);
-        state.failed = true;
+        state.startupFailed = true;
         if (HasDisplay()) {
             ShowFailure(state.packageInfo + " could not start." +
                             (failure.message.empty() ? "" : "\n\n" + failure.message),
@@ -193,16 +193,16 @@ void RuntimeEndStartup() {
     state.startingUp = false;
     // A start-up that opened no window would leave a process that the user
     // can neither see nor quit.
-    if (!state.failed && !state.quitRequested && LiveWindows().empty()) {
+    if (!state.startupFailed && !state.quitRequested && LiveWindows().empty()) {
         WriteError("start-up ended without opening a window");
-        state.failed = true;
+        state.startupFailed = true;
     }
 }
 
 void RuntimeRun() {
     RuntimeTrace("RuntimeRun");
     RuntimeState& state = State();
-    if (state.failed || state.quitRequested) {
+    if (state.startupFailed || state.quitRequested) {
         return;
     }
     state.running = true;
@@ -248,7 +248,7 @@ int RuntimeExit() {
         RenderWhatTheProgramCopied();
         state.application.reset();
     }
-    return state.failed ? 1 : state.exitCode;
+    return state.startupFailed ? 1 : state.exitCode;
 }
 
 void CheckMainThread() {

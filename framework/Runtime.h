@@ -1,10 +1,11 @@
-// The runtime: start-up and exit, the dispatch boundary through which every
-// event reaches the program, and the unhandled-exception path (Runtime.cpp).
-// Its other jobs have files of their own: the class registry
-// (ClassRegistry.h), the message boxes (MessageBoxes.cpp), a plug-in's pending
-// failure (PendingFailure.cpp), the display and the clipboard (Display.cpp),
-// the ending signals (EndingSignals.cpp); the application object, the file
-// types and the HiDPI flag belong to Application.h.
+// The runtime, as the program and the framework call it. Runtime.cpp holds
+// start-up and exit, the dispatch boundary through which every event reaches
+// the program, and the unhandled-exception path. MsgBox and Beep are in
+// MessageBoxes.cpp, a plug-in's pending failure in PendingFailure.cpp; the
+// display check, the clipboard at exit and the ending signals are the
+// runtime's own (Display.cpp, EndingSignals.cpp). The class registry has a
+// header of its own; the application object, the file types and the HiDPI
+// flag belong to Application.h.
 #pragma once
 
 #include "framework/ClassRegistry.h"

@@ -1,6 +1,5 @@
 #include "app/HandleAboutMenu.h"
 
-#include "framework/Runtime.h"
 #include "windows/AboutWnd.h"
 
 bool HandleAboutMenu::AboutMenuItem_Action() {

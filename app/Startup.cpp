@@ -5,6 +5,7 @@
 #include "app/HandleAboutMenu.h"
 #include "common/VersionData.h"
 #include "framework/PluginLoader.h"
+#include "framework/Runtime.h"
 #include "matrix/MatrixClasses.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the program.
 #pragma once
 
-#include "framework/Runtime.h"
+#include "framework/ClassRegistry.h"
 
 #include <vector>
 

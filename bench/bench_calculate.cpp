@@ -8,6 +8,7 @@
 // the cursor's blink once a long line is in.
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "common/VersionData.h"
 #include "framework/Runtime.h"
 #include "matrix/Matrix.h"
 
@@ -276,7 +277,7 @@ BENCHMARK(BM_PasteOverBigText)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    RuntimeInit(qtArgc, argv);
+    RuntimeInit(qtArgc, argv, kPackageInfo);
     RuntimePerformInitializers(ProgramClasses());
     EarlyStartup();
     benchmark::Initialize(&argc, argv);

@@ -4,6 +4,7 @@
 // given as the argument.
 #include "app/ControlWnd.h"
 #include "app/Startup.h"
+#include "common/VersionData.h"
 #include "framework/Runtime.h"
 #include "windows/AboutWnd.h"
 #include "windows/DescriptionWnd.h"
@@ -33,7 +34,7 @@ String HelpLines(int first, int last) {
 
 int main(int argc, char** argv) {
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
-    RuntimeInit(argc, argv);
+    RuntimeInit(argc, argv, kPackageInfo);
     RuntimePerformInitializers(ProgramClasses());
     QTimer::singleShot(1000, [] {
         Save(AboutWnd(), "about.png");

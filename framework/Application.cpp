@@ -1,6 +1,23 @@
 #include "framework/Application.h"
 
+#include "AppFailureHandler.h"
+#include "RunState.h"
 #include "framework/Runtime.h"
+
+namespace {
+
+struct Declared {
+    std::vector<FileType> fileTypes;
+    bool supportsHiDPI = false;
+};
+
+// The runtime's handler owns the object; this only finds it.
+std::weak_ptr<Application>& AppObject() {
+    static std::weak_ptr<Application> app;
+    return app;
+}
+
+} // namespace
 
 void Application::_x_SetVersionData(int64_t majorVersion, int64_t minorVersion, int64_t bugVersion,
                                     int64_t nonReleaseVersion, int64_t stageCode,
@@ -26,13 +43,11 @@ MenuHandler Application::MenuHandlerFor(const String& itemName) const {
 
 void Application::SetSupportsHiDPI(bool supports) {
     RuntimeTrace("Application.SetSupportsHiDPI");
-    // Qt 6 scales for high-resolution displays by itself; the runtime keeps
-    // the flag for whoever asks.
-    RuntimeSetSupportsHiDPI(supports);
+    RunState<Declared>().supportsHiDPI = supports;
 }
 
 bool Application::SupportsHiDPI() {
-    return RuntimeSupportsHiDPI();
+    return RunState<Declared>().supportsHiDPI;
 }
 
 bool Application::UnhandledException(const RuntimeException&) {
@@ -41,5 +56,21 @@ bool Application::UnhandledException(const RuntimeException&) {
 
 void FileType::Register() {
     RuntimeTrace("FileType.Register");
-    RuntimeRegisterFileType(*this);
+    RunState<Declared>().fileTypes.push_back(*this);
+}
+
+const std::vector<FileType>& RegisteredFileTypes() {
+    return RunState<Declared>().fileTypes;
+}
+
+void RuntimeRegisterAppObject(std::shared_ptr<Application> app) {
+    RuntimeTrace("RuntimeRegisterAppObject");
+    AppObject() = app;
+    RuntimeSetAppFailureHandler([app = std::move(app)](const RuntimeException& error) {
+        return app && app->UnhandledException(error);
+    });
+}
+
+std::shared_ptr<Application> GetAppObject() {
+    return AppObject().lock();
 }

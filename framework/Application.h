@@ -1,4 +1,4 @@
-// The application object and the declared file types.
+// The application object, the declared file types and the HiDPI flag.
 #pragma once
 
 #include "framework/Exceptions.h"
@@ -21,6 +21,8 @@ public:
     // The application-level handler of the item, or an empty function.
     MenuHandler MenuHandlerFor(const String& itemName) const;
 
+    // Qt 6 scales for high-resolution displays by itself; the flag is only
+    // kept, for whoever asks.
     static void SetSupportsHiDPI(bool supports);
     static bool SupportsHiDPI();
 
@@ -55,3 +57,11 @@ public:
     // Declares the type to the framework.
     void Register();
 };
+
+// The application object. The runtime holds it from here until the
+// finalisers, and offers it each failure that nobody caught.
+void RuntimeRegisterAppObject(std::shared_ptr<Application> app);
+std::shared_ptr<Application> GetAppObject();
+
+// The declared file types, in the order of registration.
+const std::vector<FileType>& RegisteredFileTypes();

@@ -1,47 +1,31 @@
-// The runtime: start-up and exit, the class registry, the dispatch boundary
-// through which every event reaches the program, and the unhandled-exception path.
+// The runtime, as the program and the framework call it. Runtime.cpp holds
+// start-up and exit, the dispatch boundary through which every event reaches
+// the program, and the unhandled-exception path. MsgBox and Beep are in
+// MessageBoxes.cpp, a plug-in's pending failure in PendingFailure.cpp; the
+// display check, the clipboard at exit and the ending signals are the
+// runtime's own (Display.cpp, EndingSignals.cpp). The class registry has a
+// header of its own; the application object, the file types and the HiDPI
+// flag belong to Application.h.
 #pragma once
 
+#include "framework/ClassRegistry.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <vector>
 
-class Application;
-class FileType;
-class PluginInstance;
-
-// One class known to the runtime, registered by its full name.
-struct RuntimeClass {
-    String fullName;
-    // Gives the class's module-level variables their initial values.
-    std::function<void()> initialize;
-    // Exception classes: makes a failure of this class with a message.
-    std::function<std::exception_ptr(const String& message)> newException;
-    // Classes whose objects a plug-in may create.
-    std::function<std::shared_ptr<PluginInstance>()> newObject;
-};
-
-// The framework's own classes, in the order the runtime registers them.
-std::vector<RuntimeClass> FrameworkClasses();
-
-// Brings the runtime up: a fresh state and the Qt application object. Where
-// there is no display to show windows on, or the one named does not answer,
-// it says so in one line on standard error and ends the process with status 1.
-// From here on SIGTERM and SIGHUP quit with status 0, and SIGINT with 130, the
-// way Quit does; a second of them while the program quits ends it at once.
-void RuntimeInit(int& argc, char** argv);
+// Brings the runtime up: a fresh state and the Qt application object.
+// packageInfo is the program's name as its windows and messages show it; the
+// runtime knows the name from here only. Where there is no display to show
+// windows on, or the one named does not answer, it says so in one line on
+// standard error and ends the process with status 1. From here on SIGTERM and
+// SIGHUP quit with status 0, and SIGINT with 130, the way Quit does; a second
+// of them while the program quits ends it at once.
+void RuntimeInit(int& argc, char** argv, const String& packageInfo);
 // Registers the classes in the given order and runs their initialisers.
 void RuntimePerformInitializers(const std::vector<RuntimeClass>& classes);
-// Registers the framework's core exception classes.
-void RuntimeInitExternalClasses();
-// The full names of the registered classes, in the order of registration.
-std::vector<String> RuntimeClassNames();
-// The registered class of that full name, or null.
-const RuntimeClass* RuntimeFindClass(const String& fullName);
 
 // Start-up lies between these two calls. A failure that reaches
 // UnhandledException meanwhile is a failed start-up; so is a start-up that
@@ -58,7 +42,11 @@ void RunFrameworkInitialization(const std::function<void()>& lateStartup);
 void RuntimeRun();
 // True while the event loop runs.
 bool RuntimeIsRunning();
-// Releases what the runtime holds (the application object, the windows).
+// Requests the application to quit with the exit code; returns at once. A
+// second request while quitting does no harm.
+void Quit(int exitCode = 0);
+// Releases what the runtime holds: the windows, then the application object
+// and a failure still pending.
 void RuntimePerformFinalizers();
 // Shuts the runtime down, the Qt application object last; the result is the
 // process exit status: the code of the quit request, or 1 when start-up failed.
@@ -77,37 +65,22 @@ void RuntimeDispatch(const std::function<void()>& handler) noexcept;
 // on, or during start-up a failed start-up (see RuntimeBeginStartup).
 void UnhandledException(std::exception_ptr exception);
 
-// The application object.
-void RuntimeRegisterAppObject(std::shared_ptr<Application> app);
-std::shared_ptr<Application> GetAppObject();
-
-// The declared file types, in the order of registration.
-void RuntimeRegisterFileType(const FileType& fileType);
-const std::vector<FileType>& RegisteredFileTypes();
-
-// Whether the application declared support for high-resolution displays.
-void RuntimeSetSupportsHiDPI(bool supports);
-bool RuntimeSupportsHiDPI();
-
 // Raises ThreadAccessingUIException off the main thread, and a
 // RuntimeException while the runtime is not up. Every user-interface
 // operation of the framework calls it first.
 void CheckMainThread();
-
-// A failure left pending by a plug-in, until the caller takes it over.
-void RuntimeSetPendingException(std::exception_ptr exception);
-std::exception_ptr RuntimeTakePendingException();
 
 // Called with the name of each runtime and start-up step as it begins (and a
 // step may throw from it); for diagnostics and tests.
 void RuntimeSetTraceHook(std::function<void(const String& step)> hook);
 void RuntimeTrace(const String& step);
 
-// Requests the application to quit with the exit code; returns at once. A
-// second request while quitting does no harm.
-void Quit(int exitCode = 0);
 // A modal message box with the text, shown as it is, never read as markup;
 // returns when the user dismisses it.
 void MsgBox(const String& text);
 // The system alert sound.
 void Beep();
+
+// A failure left pending by a plug-in, until the caller takes it over.
+void RuntimeSetPendingException(std::exception_ptr exception);
+std::exception_ptr RuntimeTakePendingException();

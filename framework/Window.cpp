@@ -48,7 +48,7 @@ void Window::Constructor() {
     if (GetImplicitWindow(fullName)) {
         throw RuntimeException("A window of class " + fullName + " is open already");
     }
-    AddLiveWindow(self);
+    AddLiveWindow(fullName, self);
     impl->state = Impl::State::Building;
     try {
         Layout();
@@ -225,7 +225,7 @@ void Window::Shut() {
         frame->deleteLater();
         impl->frame = nullptr;
     }
-    KeepClosedWindow(self);
+    KeepClosedWindow(self, [this] { return ControlsRunning(); });
 }
 
 bool Window::ControlsRunning() const {

@@ -1,7 +1,6 @@
 #include "framework/WindowRegistry.h"
 
 #include "framework/Runtime.h"
-#include "framework/Window.h"
 
 #include <QObject>
 
@@ -10,14 +9,20 @@
 
 namespace {
 
+struct LiveWindow {
+    String fullName;
+    std::shared_ptr<Window> window;
+};
+
 struct ClosedWindow {
     std::shared_ptr<Window> window;
+    std::function<bool()> stillRunning;
     // The event-loop turns the window still waits for.
     int turns = 0;
 };
 
 struct Windows {
-    std::vector<std::shared_ptr<Window>> live;
+    std::vector<LiveWindow> live;
     std::vector<ClosedWindow> closed;
 };
 
@@ -44,7 +49,7 @@ LoopTurn::~LoopTurn() {
     std::vector<ClosedWindow>& closed = All().closed;
     const auto entry = std::find_if(closed.begin(), closed.end(),
                                     [&turned](const auto& c) { return c.window == turned; });
-    if (!turned || entry == closed.end() || --entry->turns > 0 || turned->ControlsRunning()) {
+    if (!turned || entry == closed.end() || --entry->turns > 0 || entry->stillRunning()) {
         return;
     }
     // Out of the registry before it goes: its destructor may reach back here.
@@ -56,9 +61,9 @@ LoopTurn::~LoopTurn() {
 
 std::shared_ptr<Window> GetImplicitWindow(const String& fullName) {
     CheckMainThread();
-    for (const std::shared_ptr<Window>& window : All().live) {
-        if (window->FullName() == fullName) {
-            return window;
+    for (const LiveWindow& entry : All().live) {
+        if (entry.fullName == fullName) {
+            return entry.window;
         }
     }
     return nullptr;
@@ -66,21 +71,28 @@ std::shared_ptr<Window> GetImplicitWindow(const String& fullName) {
 
 std::vector<std::shared_ptr<Window>> LiveWindows() {
     CheckMainThread();
-    return All().live;
+    std::vector<std::shared_ptr<Window>> windows;
+    for (const LiveWindow& entry : All().live) {
+        windows.push_back(entry.window);
+    }
+    return windows;
 }
 
 void ReleaseAllWindows() {
     const Windows gone = std::exchange(All(), {});
 }
 
-void AddLiveWindow(std::shared_ptr<Window> window) {
-    All().live.push_back(std::move(window));
+void AddLiveWindow(const String& fullName, std::shared_ptr<Window> window) {
+    All().live.push_back({fullName, std::move(window)});
 }
 
-void KeepClosedWindow(const std::shared_ptr<Window>& window) {
-    std::vector<std::shared_ptr<Window>>& live = All().live;
-    live.erase(std::remove(live.begin(), live.end(), window), live.end());
-    All().closed.push_back({window, 0});
+void KeepClosedWindow(const std::shared_ptr<Window>& window, std::function<bool()> stillRunning) {
+    std::vector<LiveWindow>& live = All().live;
+    live.erase(
+        std::remove_if(live.begin(), live.end(),
+                       [&window](const LiveWindow& entry) { return entry.window == window; }),
+        live.end());
+    All().closed.push_back({window, std::move(stillRunning), 0});
     ReleaseClosedWindowLater(window);
 }
 

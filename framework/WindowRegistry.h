@@ -18,6 +18,7 @@
 
 #include "framework/Text.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,9 +32,12 @@ std::vector<std::shared_ptr<Window>> LiveWindows();
 // (at exit).
 void ReleaseAllWindows();
 
-// For Window: the window has become live, or has closed.
-void AddLiveWindow(std::shared_ptr<Window> window);
-void KeepClosedWindow(const std::shared_ptr<Window>& window);
+// For Window: the window of the class of that full name has become live.
+void AddLiveWindow(const String& fullName, std::shared_ptr<Window> window);
+// For Window: the window has closed. stillRunning tells whether one of its
+// controls still runs for it (a single-shot timer about to fire): the
+// registry keeps the window while one does.
+void KeepClosedWindow(const std::shared_ptr<Window>& window, std::function<bool()> stillRunning);
 // For a closed window's timer that has fired: the window may go once the
 // event loop is back from its Action.
 void ReleaseClosedWindowLater(const std::shared_ptr<Window>& window);

@@ -3,7 +3,6 @@
 #include "framework/Runtime.h"
 #include "matrix/MatrixClasses.h"
 #include "matrix/MatrixExceptions.h"
-
 #include "plugin/MatrixPluginNames.h"
 
 #include <type_traits>
@@ -123,11 +122,6 @@ std::exception_ptr RunHook(Record record, PluginObject* object) {
     std::exception_ptr failure = RuntimeTakePendingException();
     RuntimeSetPendingException(earlier);
     return failure;
-}
-
-template <typename E> RuntimeClass FailureKind(const String& name) {
-    return {
-        name, {}, [](const String& message) { return std::make_exception_ptr(E(message)); }, {}};
 }
 
 } // namespace
@@ -341,12 +335,12 @@ std::vector<RuntimeClass> MatrixLibraryClasses() {
          [] { return std::shared_ptr<PluginInstance>(Matrix::New()); }},
         {"Complex", {}, {}, {}},
         {"ComplexMatrix", {}, {}, {}},
-        FailureKind<DivideByZeroException>(kDivideByZeroException),
-        FailureKind<NegativeNumberException>(kNegativeNumberException),
-        FailureKind<NegativeOrZeroException>(kNegativeOrZeroException),
-        FailureKind<BadEntryNumberException>(kBadEntryNumberException),
-        FailureKind<OverflowOrUnderflowException>(kOverflowOrUnderflowException),
-        FailureKind<BadArgumentException>(kBadArgumentException),
-        FailureKind<RowColumnMismatch>(kRowColumnMismatch),
+        ExceptionClass<DivideByZeroException>(kDivideByZeroException),
+        ExceptionClass<NegativeNumberException>(kNegativeNumberException),
+        ExceptionClass<NegativeOrZeroException>(kNegativeOrZeroException),
+        ExceptionClass<BadEntryNumberException>(kBadEntryNumberException),
+        ExceptionClass<OverflowOrUnderflowException>(kOverflowOrUnderflowException),
+        ExceptionClass<BadArgumentException>(kBadArgumentException),
+        ExceptionClass<RowColumnMismatch>(kRowColumnMismatch),
     };
 }

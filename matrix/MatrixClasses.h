@@ -1,7 +1,7 @@
 // The matrix library's classes as the runtime registers them.
 #pragma once
 
-#include "framework/Runtime.h"
+#include "framework/ClassRegistry.h"
 
 #include <vector>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/Startup.h"
+#include "common/VersionData.h"
 #include "framework/Runtime.h"
 #include "framework/Window.h"
 
@@ -25,7 +26,7 @@ inline void StartRuntime() {
     int argc = 1;
     static char name[] = "quillet";
     char* argv[] = {name, nullptr};
-    RuntimeInit(argc, argv);
+    RuntimeInit(argc, argv, kPackageInfo);
 }
 
 // Runs the runtime's start and the early start-up steps: classes registered,

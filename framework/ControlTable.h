@@ -50,8 +50,8 @@ template <typename Member> struct MemberOwner;
 template <typename C, typename T> struct MemberOwner<T C::*> { using type = C; };
 
 // Binds the control's event to the window's method:
-// BindEvent<&PushButton::Action, &ControlWnd::ClearBtn_Action>. The method's
-// class must be the window's own.
+// BindEvent<&PushButton::Action, &MyWindow::OkBtn_Action>. The method's class
+// must be the window's own.
 template <auto event, auto method> void BindEvent(Window& window, const char* name) {
     using Owner = typename MemberOwner<decltype(event)>::type;
     window.ControlAs<Owner>(name).get()->*event = window.Bind(method);

@@ -1,5 +1,6 @@
 #include "framework/PluginLoader.h"
 
+#include "RunState.h"
 #include "framework/Exceptions.h"
 #include "framework/Runtime.h"
 
@@ -10,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,6 +31,10 @@ std::map<String, PluginLookupFunction>& LoadedLibraries() {
     static std::map<String, PluginLookupFunction> libraries;
     return libraries;
 }
+
+struct PendingFailure {
+    std::exception_ptr failure;
+};
 
 std::shared_ptr<PluginInstance>* ObjectSlot(const PluginObject* handle) {
     return reinterpret_cast<std::shared_ptr<PluginInstance>*>(const_cast<PluginObject*>(handle));
@@ -192,4 +198,12 @@ String TakePluginText(PluginText* handle) {
     String text = std::move(*TextSlot(handle));
     delete TextSlot(handle);
     return text;
+}
+
+void RuntimeSetPendingException(std::exception_ptr exception) {
+    RunState<PendingFailure>().failure = std::move(exception);
+}
+
+std::exception_ptr RuntimeTakePendingException() {
+    return std::exchange(RunState<PendingFailure>().failure, nullptr);
 }

@@ -5,6 +5,7 @@
 #include "framework/Text.h"
 
 #include <cstddef>
+#include <exception>
 #include <memory>
 
 // One operation of a plug-in: its signature text, the plug-in's identifier,
@@ -43,3 +44,8 @@ PluginText* PluginTextHandle(String& text);
 std::shared_ptr<PluginInstance> TakePluginObject(PluginObject* handle);
 // Takes over a returned text handle (null gives the empty text).
 String TakePluginText(PluginText* handle);
+
+// A failure that a plug-in raised through the host's services waits here until
+// the binding that called the plug-in takes it over and raises it.
+void RuntimeSetPendingException(std::exception_ptr exception);
+std::exception_ptr RuntimeTakePendingException();

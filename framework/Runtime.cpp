@@ -26,6 +26,7 @@
 #include "MessageBoxes.h"
 #include "RunState.h"
 #include "RuntimeApplication.h"
+#include "framework/PluginLoader.h"
 #include "framework/WindowRegistry.h"
 
 #include <QThread>

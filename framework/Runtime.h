@@ -1,11 +1,7 @@
-// The runtime, as the program and the framework call it. Runtime.cpp holds
-// start-up and exit, the dispatch boundary through which every event reaches
-// the program, and the unhandled-exception path. MsgBox and Beep are in
-// MessageBoxes.cpp, a plug-in's pending failure in PendingFailure.cpp; the
-// display check, the clipboard at exit and the ending signals are the
-// runtime's own (Display.cpp, EndingSignals.cpp). The class registry has a
-// header of its own; the application object, the file types and the HiDPI
-// flag belong to Application.h.
+// The runtime: start-up and exit, the dispatch boundary through which every
+// event reaches the program, and the unhandled-exception path (Runtime.cpp);
+// MsgBox and Beep (MessageBoxes.cpp). The class registry, the application
+// object and the plug-in loader have headers of their own.
 #pragma once
 
 #include "framework/ClassRegistry.h"
@@ -80,7 +76,3 @@ void RuntimeTrace(const String& step);
 void MsgBox(const String& text);
 // The system alert sound.
 void Beep();
-
-// A failure left pending by a plug-in, until the caller takes it over.
-void RuntimeSetPendingException(std::exception_ptr exception);
-std::exception_ptr RuntimeTakePendingException();

@@ -1,5 +1,6 @@
-#include "WindowImpl.h"
+#include "framework/Window.h"
 
+#include "WindowImpl.h"
 #include "framework/Exceptions.h"
 #include "framework/Menus.h"
 #include "framework/RectControl.h"

@@ -21,7 +21,8 @@ class QWidget;
 
 class Window : public std::enable_shared_from_this<Window> {
 public:
-    // fullName: the class's full name, "ControlWnd.ControlWnd" say.
+    // fullName: the class's full name, "Module.Class", by which the registry
+    // finds the class's live window.
     explicit Window(String fullName);
     virtual ~Window();
     Window(const Window&) = delete;

@@ -41,8 +41,6 @@ namespace {
 struct RuntimeState {
     // The Qt application object, when the runtime made it.
     std::unique_ptr<RuntimeApplication> application;
-    // The program's name, as its windows and messages show it.
-    String packageInfo;
     AppFailureHandler appFailureHandler;
     int exitCode = 0;
     bool quitRequested = false;
@@ -65,6 +63,11 @@ std::function<void(const String&)>& TraceHook() {
     return hook;
 }
 
+// The name the program gave RuntimeInit, which Qt keeps for its windows.
+String ProgramName() {
+    return QGuiApplication::applicationDisplayName().toStdString();
+}
+
 // A line on standard error, after the executable's name, as Unix tools write.
 void WriteError(const String& line) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), line.c_str());
@@ -83,7 +86,7 @@ Description Describe(std::exception_ptr exception) {
         return {error.ClassName(), error.Message};
     } catch (const std::bad_alloc&) {
         return {"std::bad_alloc", "The computer ran out of memory for this action, so " +
-                                      State().packageInfo + " stopped it."};
+                                      ProgramName() + " stopped it."};
     } catch (const std::exception& error) {
         return {"std::exception", error.what()};
     } catch (...) {
@@ -142,7 +145,7 @@ void UnhandledException(std::exception_ptr exception) {
         WriteError("start-up failed: " + failure.className + ": " + failure.message);
         state.startupFailed = true;
         if (HasDisplay()) {
-            ShowFailure(state.packageInfo + " could not start." +
+            ShowFailure(ProgramName() + " could not start." +
                             (failure.message.empty() ? "" : "\n\n" + failure.message),
                         failure.className);
         }
@@ -161,16 +164,16 @@ bool RuntimeApplication::notify(QObject* receiver, QEvent* event) {
 void RuntimeInit(int& argc, char** argv, const String& packageInfo) {
     State() = RuntimeState{};
     ++runNumber;
-    State().packageInfo = packageInfo;
     RuntimeTrace("RuntimeInit");
+    // The name the desktop shows: as the title of an untitled window (the
+    // About window), and after the title of a window named otherwise; the
+    // runtime's messages name the program by it too.
+    QGuiApplication::setApplicationDisplayName(QString::fromStdString(packageInfo));
     if (!QApplication::instance()) {
         EndUnlessDisplayIsThere(packageInfo);
         State().application = std::make_unique<RuntimeApplication>(argc, argv);
     }
     WatchEndingSignals();
-    // The name the desktop shows: as the title of an untitled window (the
-    // About window), and after the title of a window named otherwise.
-    QGuiApplication::setApplicationDisplayName(QString::fromStdString(packageInfo));
     // The program quits only when asked to, not when its last window closes.
     QApplication::setQuitOnLastWindowClosed(false);
 }
